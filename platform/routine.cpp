@@ -1,0 +1,168 @@
+#include "platform/routine.h"
+
+#include <algorithm>
+
+#include "platform/component.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace platform {
+
+void RoutineWait::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.scheduler->suspend(p.slot, kind, seconds);
+}
+
+RoutineScheduler::~RoutineScheduler() { stop_all(); }
+
+RoutineId RoutineScheduler::start(Routine routine, Component& owner, std::string_view name) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& s = slots_[slot];
+    s.handle = h;
+    s.owner = &owner;
+    s.name.assign(name);
+    s.running = false;
+    s.stop_requested = false;
+    h.promise().scheduler = this;
+    h.promise().slot = slot;
+    ++live_;
+    const RoutineId id{slot, s.generation};
+    owner.routines_.push_back(id);
+    resume(id);
+    return alive(id) ? id : RoutineId{};
+}
+
+bool RoutineScheduler::alive(RoutineId id) const {
+    return id.slot != 0 && id.slot < slots_.size() && slots_[id.slot].generation == id.generation &&
+           slots_[id.slot].handle;
+}
+
+bool RoutineScheduler::is_running(RoutineId id) const {
+    return alive(id) && !slots_[id.slot].stop_requested;
+}
+
+void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
+    const RoutineId id{slot, slots_[slot].generation};
+    switch (kind) {
+        case WaitKind::Scaled:
+            scaled_.push_back({time_.time + seconds, order_++, id});
+            std::push_heap(scaled_.begin(), scaled_.end(), Later{});
+            break;
+        case WaitKind::Real:
+            real_.push_back({time_.realtime + seconds, order_++, id});
+            std::push_heap(real_.begin(), real_.end(), Later{});
+            break;
+        case WaitKind::NextFrame:
+            next_frame_.push_back(id);
+            break;
+        case WaitKind::EndOfFrame:
+            end_of_frame_.push_back(id);
+            break;
+    }
+}
+
+void RoutineScheduler::resume(RoutineId id) {
+    if (!alive(id)) return;
+    Slot& s = slots_[id.slot];
+    if (s.stop_requested || s.running) return;
+    s.running = true;
+    Routine::Handle h = s.handle;
+    h.resume();
+    // The slots vector may have grown while the routine ran.
+    Slot& after = slots_[id.slot];
+    after.running = false;
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            log_.error(std::string("routines: [") + after.name + "] stopped by an error: " + e.what());
+        } catch (...) {
+            log_.error(std::string("routines: [") + after.name + "] stopped by an error");
+        }
+        finish(id.slot);
+    } else if (h.done() || after.stop_requested) {
+        finish(id.slot);
+    }
+}
+
+void RoutineScheduler::finish(uint32_t slot) {
+    Slot& s = slots_[slot];
+    if (!s.handle) return;
+    const RoutineId id{slot, s.generation};
+    if (s.owner) std::erase(s.owner->routines_, id);
+    Routine::Handle h = s.handle;
+    s.handle = {};
+    s.owner = nullptr;
+    s.name.clear();
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    free_.push_back(slot);
+    --live_;
+    h.destroy();
+}
+
+void RoutineScheduler::stop(RoutineId id) {
+    if (!alive(id)) return;
+    Slot& s = slots_[id.slot];
+    if (s.running) {
+        s.stop_requested = true;  // torn down once it suspends
+        return;
+    }
+    finish(id.slot);
+}
+
+void RoutineScheduler::stop_named(const Component& owner, std::string_view name) {
+    const auto ids = owner.routines_;
+    for (RoutineId id : ids)
+        if (alive(id) && slots_[id.slot].name == name) stop(id);
+}
+
+void RoutineScheduler::stop_owned_by(Component& owner) {
+    const auto ids = owner.routines_;
+    for (RoutineId id : ids) stop(id);
+}
+
+void RoutineScheduler::stop_all() {
+    for (uint32_t i = 1; i < slots_.size(); ++i)
+        if (slots_[i].handle) stop({i, slots_[i].generation});
+    scaled_.clear();
+    real_.clear();
+    next_frame_.clear();
+    end_of_frame_.clear();
+}
+
+void RoutineScheduler::resume_heap(std::vector<Timed>& heap, double now) {
+    while (!heap.empty() && heap.front().wake <= now) {
+        std::pop_heap(heap.begin(), heap.end(), Later{});
+        const RoutineId id = heap.back().id;
+        heap.pop_back();
+        resume(id);
+    }
+}
+
+void RoutineScheduler::resume_list(std::vector<RoutineId>& list, std::vector<RoutineId>& spare) {
+    // Routines that wait again while this list runs go to the fresh list, for the next round.
+    spare.clear();
+    std::swap(list, spare);
+    for (RoutineId id : spare) resume(id);
+    spare.clear();
+}
+
+void RoutineScheduler::resume_due() {
+    resume_list(next_frame_, next_frame_spare_);
+    resume_heap(scaled_, time_.time);
+    resume_heap(real_, time_.realtime);
+}
+
+void RoutineScheduler::resume_end_of_frame() { resume_list(end_of_frame_, end_of_frame_spare_); }
+
+}  // namespace platform

@@ -1,0 +1,190 @@
+#pragma once
+// The description each component type gives of itself, once, next to its definition: its authored
+// fields, the routines that can be started by name and the operations scenes may bind to buttons
+// and events. The scene loader, instantiate, name-based starts and calls, and the inspector all
+// read this one description. The registry maps type names to it.
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+#include "platform/value.h"
+
+namespace platform {
+
+class GameObject;
+
+// What the scene loader offers a field while it reads one value. Both throw FieldError.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    // "#id": an object of the file being read.
+    virtual GameObject* object(std::string_view reference) = 0;
+    // "#id" or "#id:Type": a component on that object that `accepts` takes.
+    virtual Component* component(std::string_view reference, bool (*accepts)(const Component*),
+                                 std::string_view expected) = 0;
+};
+
+// Maps handles inside a cloned hierarchy to their clones; others map to themselves.
+class RefRemap {
+public:
+    virtual ~RefRemap() = default;
+    virtual Handles::Id map(Handles::Id id) const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;  // "float", "int", "object", "Text", "array of float", ...
+    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    std::function<void(Component& to, const Component& from, const RefRemap&)> copy;
+    std::function<std::string(const Component&)> text;
+};
+
+struct OperationInfo {
+    std::string name;
+    std::size_t arity = 0;
+    // Logs nothing; returns false when an argument does not fit the parameter's type.
+    std::function<bool(Component&, std::span<const Value>)> call;
+    // Whether these arguments would fit, without calling.
+    std::function<bool(std::span<const Value>)> accepts;
+};
+
+struct RoutineInfo {
+    std::string name;
+    std::size_t arity = 0;
+    // Returns an empty routine when an argument does not fit.
+    std::function<Routine(Component&, std::span<const Value>)> make;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<RoutineInfo> routines;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+    const RoutineInfo* routine(std::string_view n) const;
+};
+
+class TypeRegistry {
+public:
+    static void add(const TypeInfo& type);
+    static const TypeInfo* find(std::string_view name);
+    static const std::vector<const TypeInfo*>& all();
+};
+
+struct TypeRegistrar {
+    explicit TypeRegistrar(const TypeInfo& type) { TypeRegistry::add(type); }
+};
+
+}  // namespace platform
+
+#include "platform/field_traits.h"
+
+namespace platform {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member) {
+        using Traits = FieldTraits<F>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = Traits::kind();
+        f.read = [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+            Traits::read(static_cast<T&>(c).*member, j, r);
+        };
+        f.copy = [member](Component& to, const Component& from, const RefRemap& m) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+            Traits::remap(static_cast<T&>(to).*member, m);
+        };
+        f.text = [member](const Component& c) { return Traits::text(static_cast<const T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class... Args>
+    TypeBuilder& operation(std::string name, void (T::*fn)(Args...)) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.arity = sizeof...(Args);
+        op.call = [fn](Component& c, std::span<const Value> args) {
+            return call_with(args, [&](auto&&... a) { (static_cast<T&>(c).*fn)(a...); },
+                             std::index_sequence_for<Args...>{}, static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
+        };
+        op.accepts = [](std::span<const Value> args) {
+            return call_with(args, [](auto&&...) {}, std::index_sequence_for<Args...>{},
+                             static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    template <class... Args>
+    TypeBuilder& routine(std::string name, Routine (T::*fn)(Args...)) {
+        RoutineInfo r;
+        r.name = std::move(name);
+        r.arity = sizeof...(Args);
+        r.make = [fn](Component& c, std::span<const Value> args) {
+            Routine out;
+            call_with(args, [&](auto&&... a) { out = (static_cast<T&>(c).*fn)(a...); },
+                      std::index_sequence_for<Args...>{}, static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
+            return out;
+        };
+        info_.routines.push_back(std::move(r));
+        return *this;
+    }
+
+private:
+    template <class Fn, std::size_t... I, class... A>
+    static bool call_with(std::span<const Value> args, Fn&& fn, std::index_sequence<I...>, std::tuple<A...>*) {
+        if (args.size() != sizeof...(A)) return false;
+        std::tuple<A...> converted;
+        const bool ok = (ValueAs<A>::get(args[I], std::get<I>(converted)) && ...);
+        if (!ok) return false;
+        fn(std::get<I>(converted)...);
+        return true;
+    }
+
+    TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo build_type(std::string name, void (*describe)(TypeBuilder<T>&)) {
+    TypeInfo info;
+    info.name = std::move(name);
+    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
+    TypeBuilder<T> builder(info);
+    describe(builder);
+    return info;
+}
+
+}  // namespace platform
+
+// In the component's .cpp, at namespace scope of the type:
+//   TOLVANEER_DESCRIBE(GameManagerScript, "GameManagerScript") {
+//       d.field("Level_clockTime", &GameManagerScript::Level_clockTime)
+//        .routine("LevelComplete", &GameManagerScript::LevelComplete);
+//   }
+#define TOLVANEER_DESCRIBE(Type, Name)                                                           \
+    static void tolvaneer_describe_##Type(::platform::TypeBuilder<Type>& d);                    \
+    const ::platform::TypeInfo& Type::static_type() {                                           \
+        static const ::platform::TypeInfo info = ::platform::build_type<Type>(Name, &tolvaneer_describe_##Type); \
+        return info;                                                                            \
+    }                                                                                           \
+    static const ::platform::TypeRegistrar tolvaneer_registrar_##Type(Type::static_type());     \
+    static void tolvaneer_describe_##Type([[maybe_unused]] ::platform::TypeBuilder<Type>& d)

@@ -1,0 +1,486 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <unistd.h>
+
+#include "platform/prefs/preferences.h"
+#include "platform/type_info.h"
+
+namespace platform {
+
+namespace {
+
+std::filesystem::path make_temp_data_dir() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tolvaneer-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+World::World(WorldConfig config) : config_(std::move(config)) {
+    if (config_.data_dir.empty()) {
+        config_.data_dir = make_temp_data_dir();
+        temp_data_dir_ = true;
+    }
+    random_.seed(config_.seed);
+    active_ = std::make_unique<Scene>(*this, "", -1, true);
+    kept_ = std::make_unique<Scene>(*this, "KeptAlive", -1, true);
+    components_.reserve(1024);
+}
+
+World::~World() {
+    shutdown();
+    routines_.stop_all();
+    systems_.clear();
+    prefs_.reset();
+    if (temp_data_dir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(config_.data_dir, ec);
+    }
+}
+
+Preferences& World::prefs() {
+    if (!prefs_) prefs_ = std::make_unique<Preferences>(config_.data_dir, log_);
+    return *prefs_;
+}
+
+void World::shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && !c->destroying_) c->on_application_quit();
+    for (Scene* scene : {active_.get(), kept_.get()}) {
+        const std::vector<GameObject*> roots = scene->roots();
+        for (GameObject* o : roots) destroy_now(*o);
+        scene->compact();
+    }
+    invokes_.clear();
+}
+
+// ---- frame ----
+
+void World::step_frame(double real_dt) {
+    if (real_dt < 0) real_dt = 0;
+    time_.unscaled_delta = real_dt;
+    time_.realtime += real_dt;
+    time_.delta = std::min(real_dt, Time::kMaxDelta) * time_.scale;
+    time_.time += time_.delta;
+    ++time_.frame_count;
+
+    if (!pending_load_.empty()) perform_load();
+    run_starts();
+
+    // A tiny tolerance keeps a 1/60 s frame from losing a step to rounding.
+    while (time_.fixed_time + time_.fixed_delta <= time_.time + 1e-9) {
+        time_.fixed_time += time_.fixed_delta;
+        time_.in_fixed_step = true;
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
+                c->fixed_update();
+        }
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(time_.fixed_delta);
+        time_.in_fixed_step = false;
+    }
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->dispatch_input();
+
+    {
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
+                c->update();
+        }
+    }
+
+    routines_.resume_due();
+    run_invokes();
+
+    {
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
+                c->late_update();
+        }
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->late_frame();
+    {
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
+                c->on_gui();
+        }
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_gui();
+
+    routines_.resume_end_of_frame();
+    run_deferred_destroys();
+}
+
+void World::run_starts() {
+    // Starts may enable further components; those start in the same pass.
+    while (!pending_start_.empty()) {
+        pending_start_spare_.clear();
+        std::swap(pending_start_, pending_start_spare_);
+        for (Component* c : pending_start_spare_) {
+            if (c->started_ || c->destroying_ || !c->enabled_ || !c->object_->active_in_hierarchy_) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+    pending_start_spare_.clear();
+}
+
+// ---- lifecycle ----
+
+void World::activate(Component& c) {
+    if (c.enabled_called_) return;
+    c.enabled_called_ = true;
+    if (!c.started_ && std::find(pending_start_.begin(), pending_start_.end(), &c) == pending_start_.end())
+        pending_start_.push_back(&c);
+    c.on_enable();
+}
+
+void World::deactivate(Component& c) {
+    if (!c.enabled_called_) return;
+    c.enabled_called_ = false;
+    c.on_disable();
+}
+
+void World::register_component(Component& c) {
+    c.update_index_ = static_cast<uint32_t>(components_.size());
+    components_.push_back(&c);
+}
+
+void World::unregister_component(Component& c) {
+    if (c.update_index_ < components_.size() && components_[c.update_index_] == &c) {
+        components_[c.update_index_] = nullptr;
+        ++component_holes_;
+    }
+    std::erase(pending_start_, &c);
+}
+
+void World::tag_added(GameObject& o) { tags_[o.tag_].push_back(&o); }
+
+void World::tag_removed(GameObject& o) {
+    auto it = tags_.find(o.tag_);
+    if (it != tags_.end()) std::erase(it->second, &o);
+}
+
+// ---- objects ----
+
+GameObject& World::create_object(std::string name, Transform* parent) {
+    Scene& scene = parent && parent->owner_.scene_ ? *parent->owner_.scene_ : *active_;
+    if (!parent) return scene.create_object(std::move(name));
+    // Build it under its parent before it becomes active, so it wakes only once.
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& o = *owned;
+    scene.add(std::move(owned));
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+    o.refresh_active(parent->owner_.active_in_hierarchy_);
+    return o;
+}
+
+namespace {
+
+class CloneMap : public RefRemap {
+public:
+    Handles::Id map(Handles::Id id) const override {
+        auto it = ids.find(key(id));
+        return it == ids.end() ? id : it->second;
+    }
+    static uint64_t key(Handles::Id id) { return (uint64_t(id.index) << 32) | id.generation; }
+    std::unordered_map<uint64_t, Handles::Id> ids;
+};
+
+}  // namespace
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+    // Build the whole clone in a scene that is not live, so no lifecycle call sees it half-made.
+    Scene staging(*this);
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::vector<GameObject*> order;
+
+    auto clone = [&](auto& self, const GameObject& src, Transform* under) -> GameObject& {
+        auto owned = std::make_unique<GameObject>(*this, src.name_);
+        GameObject& o = *owned;
+        o.tag_ = src.tag_;
+        o.layer_ = src.layer_;
+        o.active_self_ = src.active_self_;
+        o.transform_.local_position_ = src.transform_.local_position_;
+        o.transform_.local_rotation_ = src.transform_.local_rotation_;
+        o.transform_.local_scale_ = src.transform_.local_scale_;
+        staging.add(std::move(owned));
+        order.push_back(&o);
+        if (under) {
+            o.transform_.parent_ = under;
+            under->children_.push_back(&o.transform_);
+        }
+        map.ids[CloneMap::key(src.id_)] = o.id_;
+        for (const auto& c : src.components_) {
+            if (c->destroying_ || !c->type().create) continue;
+            std::unique_ptr<Component> n = c->type().create();
+            n->object_ = &o;
+            n->enabled_ = c->enabled_;
+            map.ids[CloneMap::key(c->id_)] = n->id_;
+            pairs.emplace_back(c.get(), n.get());
+            o.components_.push_back(std::move(n));
+        }
+        for (Transform* child : src.transform_.children_)
+            if (!child->owner_.destroying_) self(self, child->owner_, &o.transform_);
+        return o;
+    };
+    GameObject& root = clone(clone, original, nullptr);
+    for (auto [from, to] : pairs)
+        for (const FieldInfo& f : from->type().fields) f.copy(*to, *from, map);
+
+    if (!parent) {
+        // Without a parent the clone stands where the original stands in the world.
+        root.transform_.local_position_ = original.transform_.position();
+        root.transform_.local_rotation_ = original.transform_.rotation();
+    }
+    Scene& target = parent && parent->owner_.scene_ ? *parent->owner_.scene_ : *active_;
+    for (GameObject* o : order) target.add(staging.take(*o));
+    if (parent) {
+        root.transform_.parent_ = parent;
+        parent->children_.push_back(&root.transform_);
+        root.refresh_active(parent->owner_.active_in_hierarchy_);
+    } else {
+        target.add_root(root);
+        root.refresh_active(target.live());
+    }
+    return root;
+}
+
+GameObject& World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation) {
+    GameObject& o = instantiate(original);
+    o.transform_.local_position_ = position;
+    o.transform_.local_rotation_ = glm::normalize(rotation);
+    return o;
+}
+
+void World::move_subtree(GameObject& object, Scene& to) {
+    std::vector<GameObject*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform_.children_) subtree.push_back(&c->owner_);
+    const bool was_root = !object.transform_.parent_;
+    for (GameObject* o : subtree) to.add(o->scene_->take(*o));
+    if (was_root) to.add_root(object);
+}
+
+void World::keep_alive(GameObject& object) {
+    GameObject& root = object.transform_.root()->owner_;
+    if (root.scene_ == kept_.get() || !root.scene_ || !root.scene_->live()) return;
+    move_subtree(root, *kept_);
+}
+
+bool World::is_kept_alive(const GameObject& object) const { return object.scene_ == kept_.get(); }
+
+void World::destroy(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    component_destroy_queue_.emplace_back(&component);
+}
+
+void World::schedule_destroy(GameObject& o) {
+    o.destroying_ = true;
+    destroy_queue_.emplace_back(&o);
+}
+
+void World::destroy_now(GameObject& o) {
+    Ref<GameObject> self(&o);
+    const std::vector<Transform*> children = o.transform_.children_;
+    for (Transform* child : children) destroy_now(child->owner_);
+    if (!self) return;
+    o.destroying_ = true;
+    const bool was_active = o.active_in_hierarchy_;
+    o.active_in_hierarchy_ = false;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (was_active) deactivate(c);
+        routines_.stop_owned_by(c);
+        cancel_invoke(c, {});
+        c.destroying_ = true;
+        if (c.awoken_) c.on_destroy();
+    }
+    if (!self) return;
+    if (Transform* p = o.transform_.parent_) std::erase(p->children_, &o.transform_);
+    o.transform_.parent_ = nullptr;
+    for (Transform* child : o.transform_.children_) child->parent_ = nullptr;
+    o.transform_.children_.clear();
+    if (o.scene_) o.scene_->take(o);  // the returned owner deletes the object here
+}
+
+void World::destroy_component_now(Component& c) {
+    GameObject& o = *c.object_;
+    if (o.active_in_hierarchy_) deactivate(c);
+    routines_.stop_owned_by(c);
+    cancel_invoke(c, {});
+    if (c.awoken_) c.on_destroy();
+    if (o.scene_ && o.scene_->live()) unregister_component(c);
+    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void World::run_deferred_destroys() {
+    // on_destroy may destroy further objects; those go in this same pass.
+    while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
+        auto components = std::move(component_destroy_queue_);
+        component_destroy_queue_.clear();
+        for (auto& c : components)
+            if (c) destroy_component_now(*c);
+        auto objects = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        for (auto& o : objects)
+            if (o) destroy_now(*o);
+    }
+    active_->compact();
+    kept_->compact();
+    if (component_holes_ > 0) {
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->update_index_ = static_cast<uint32_t>(i);
+        component_holes_ = 0;
+    }
+}
+
+// ---- finding ----
+
+GameObject* World::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        if (name.front() == '/') name.remove_prefix(1);
+        const auto slash = name.find('/');
+        const std::string_view head = name.substr(0, slash);
+        for (Scene* scene : {active_.get(), kept_.get()})
+            for (GameObject* root : scene->roots()) {
+                if (root->name_ != head || !root->active_in_hierarchy_) continue;
+                if (slash == std::string_view::npos) return root;
+                Transform* t = root->transform_.find(name.substr(slash + 1));
+                if (t && t->owner_.active_in_hierarchy_) return &t->owner_;
+            }
+        return nullptr;
+    }
+    for (Scene* scene : {active_.get(), kept_.get()})
+        for (const auto& o : scene->objects())
+            if (o && o->active_in_hierarchy_ && !o->destroying_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->active_in_hierarchy_ && !o->destroying_) return o;
+    return nullptr;
+}
+
+void World::find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    for (GameObject* o : it->second)
+        if (o->active_in_hierarchy_ && !o->destroying_) out.push_back(o);
+}
+
+// ---- scenes ----
+
+void World::load_scene(std::string_view name) { pending_load_.assign(name); }
+
+void World::load_scene(int build_index) {
+    if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
+        log_.error("scenes: [" + std::to_string(build_index) + "] no scene at that build index");
+        return;
+    }
+    pending_load_ = build_list_[static_cast<std::size_t>(build_index)];
+}
+
+void World::perform_load() {
+    const std::string name = std::move(pending_load_);
+    pending_load_.clear();
+    if (!source_) {
+        log_.error("scenes: [" + name + "] no scene source to load from");
+        return;
+    }
+    const auto it = std::find(build_list_.begin(), build_list_.end(), name);
+    const int index = it == build_list_.end() ? -1 : static_cast<int>(it - build_list_.begin());
+    auto staging = std::make_unique<Scene>(*this, name, index, false);
+    std::string error;
+    bool ok = false;
+    try {
+        ok = source_->build(*this, name, *staging, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!ok) {
+        log_.error("scenes: [" + name + "] not loaded: " + error);
+        return;
+    }
+
+    const std::vector<GameObject*> roots = active_->roots();
+    for (GameObject* o : roots) destroy_now(*o);
+    for (auto& s : systems_) s->scene_unloaded();
+
+    active_ = std::move(staging);
+    active_->live_ = true;
+    for (const auto& o : active_->objects()) {
+        tag_added(*o);
+        for (auto& c : o->components_) register_component(*c);
+    }
+    const std::vector<GameObject*> new_roots = active_->roots();
+    for (GameObject* o : new_roots) o->refresh_active(true);
+}
+
+// ---- delayed calls ----
+
+void World::invoke(Component& target, std::string_view operation, double seconds) {
+    const OperationInfo* op = target.type().operation(operation);
+    if (!op || op->arity != 0) {
+        log_.error("invoke: [" + target.type().name + "] no operation \"" + std::string(operation) +
+                   "\" without arguments");
+        return;
+    }
+    invokes_.push_back({Ref<Component>(&target), std::string(operation), time_.time + std::max(0.0, seconds),
+                        invoke_order_++});
+}
+
+void World::cancel_invoke(const Component& target, std::string_view operation) {
+    std::erase_if(invokes_, [&](const Invoke& i) {
+        return i.target.get() == &target && (operation.empty() || i.operation == operation);
+    });
+}
+
+bool World::is_invoking(const Component& target, std::string_view operation) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& i) {
+        return i.target.get() == &target && (operation.empty() || i.operation == operation);
+    });
+}
+
+void World::run_invokes() {
+    if (invokes_.empty()) return;
+    const uint64_t limit = invoke_order_;  // calls scheduled by these calls wait for a later frame
+    for (;;) {
+        auto due = invokes_.end();
+        for (auto it = invokes_.begin(); it != invokes_.end(); ++it)
+            if (it->order < limit && it->due <= time_.time &&
+                (due == invokes_.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
+                due = it;
+        if (due == invokes_.end()) return;
+        Invoke call = std::move(*due);
+        invokes_.erase(due);
+        if (Component* c = call.target.get()) {
+            if (const OperationInfo* op = c->type().operation(call.operation)) op->call(*c, {});
+        }
+    }
+}
+
+}  // namespace platform
