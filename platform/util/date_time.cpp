@@ -25,8 +25,7 @@ std::optional<LocalDateTime> make_date_time(const DateFields& f, int offset_minu
     if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31) {
         return std::nullopt;
     }
-    const chr::year_month_day date{chr::year{f.year},
-                                   chr::month{static_cast<unsigned>(f.month)},
+    const chr::year_month_day date{chr::year{f.year}, chr::month{static_cast<unsigned>(f.month)},
                                    chr::day{static_cast<unsigned>(f.day)}};
     if (!date.ok()) return std::nullopt;  // 31 April, 29 February of a common year
     if (f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 || f.second < 0 ||
@@ -39,9 +38,9 @@ std::optional<LocalDateTime> make_date_time(const DateFields& f, int offset_minu
     }
     const int64_t days = chr::sys_days{date}.time_since_epoch().count() + kDaysTo1970;
     const int64_t seconds = (f.hour * 60 + f.minute) * 60 + f.second;
-    return LocalDateTime{days * LocalDateTime::kTicksPerDay +
-                             seconds * LocalDateTime::kTicksPerSecond + f.fraction,
-                         offset_minutes, kind};
+    return LocalDateTime{
+        days * LocalDateTime::kTicksPerDay + seconds * LocalDateTime::kTicksPerSecond + f.fraction,
+        offset_minutes, kind};
 }
 
 DateFields date_fields(const LocalDateTime& value) {

@@ -20,7 +20,7 @@ struct LocalDateTime {
     static constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
     static constexpr int64_t kTicksPerDay = 24 * kTicksPerHour;
     static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31T23:59:59.9999999
-    static constexpr int kMaxOffsetMinutes = 14 * 60;                  // the widest zones on Earth
+    static constexpr int kMaxOffsetMinutes = 14 * 60;                // the widest zones on Earth
 
     int64_t ticks = 0;       // wall clock, ticks since 0001-01-01T00:00:00, 0..kMaxTicks
     int offset_minutes = 0;  // wall clock minus UTC; always 0 unless kind is Local

@@ -1,9 +1,8 @@
 // The round-trip pattern "O": yyyy-MM-ddTHH:mm:ss.fffffff followed by the kind's suffix.
-#include "platform/util/date_time.h"
-
 #include <cstdlib>
 #include <utility>
 
+#include "platform/util/date_time.h"
 #include "platform/util/number_text.h"
 
 namespace platform {
@@ -82,8 +81,8 @@ std::optional<LocalDateTime> parse_o(std::string_view text) {
     const auto fraction = digits(text, 20, 7);
     if (!year || !month || !day || !hour || !minute || !second || !fraction) return std::nullopt;
     // make_date_time checks the ranges of the fields and the offset.
-    return make_date_time({*year, *month, *day, *hour, *minute, *second, *fraction},
-                          offset_minutes, kind);
+    return make_date_time({*year, *month, *day, *hour, *minute, *second, *fraction}, offset_minutes,
+                          kind);
 }
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 // now_local(): the device clock in the device's time zone, unless a test has set its own clock.
-#include "platform/util/date_time.h"
-
 #include <chrono>
 #include <ctime>
 #include <utility>
+
+#include "platform/util/date_time.h"
 
 namespace platform {
 namespace {
@@ -19,8 +19,7 @@ std::function<LocalDateTime()>& override_clock() {
 LocalDateTime device_now() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, LocalDateTime::kTicksPerSecond>>;
     const auto now = std::chrono::system_clock::now();
-    const int64_t utc =
-        std::chrono::floor<Ticks>(now.time_since_epoch()).count() + kUnixEpochTicks;
+    const int64_t utc = std::chrono::floor<Ticks>(now.time_since_epoch()).count() + kUnixEpochTicks;
     // The zone's offset at this instant, daylight saving included.
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 0) { this->seed(seed); }
 
     void seed(uint32_t seed) { engine_.seed(seed); }
@@ -20,7 +20,7 @@ public:
     // A float in [0, 1], both ends included.
     float value();
 
-private:
+  private:
     // One draw in [0, 1] with 24 bits of resolution, the precision of a float.
     double unit();
 
