@@ -26,8 +26,6 @@ nlohmann::ordered_json AnalyticsEvent::to_json() const {
 AnalyticsRecorder::AnalyticsRecorder(std::filesystem::path data_dir, Log& log, RealClock clock)
     : data_dir_(std::move(data_dir)), log_(log), clock_(std::move(clock)) {}
 
-AnalyticsRecorder::~AnalyticsRecorder() = default;
-
 void AnalyticsRecorder::record(AnalyticsEvent event) {
     event.time = clock_();
     // Names may hold any bytes; a line that is not UTF-8 is still written, with replacements.
@@ -46,7 +44,8 @@ void AnalyticsRecorder::write_line(const std::string& line) {
         std::filesystem::create_directories(data_dir_, ec);
         if (ec) return fail(ec.message());
         errno = 0;
-        file_.reset(std::fopen(file_path().c_str(), "a"));
+        // "e": close-on-exec, so a spawned URL opener does not inherit the file.
+        file_.reset(std::fopen(file_path().c_str(), "ae"));
         if (!file_) return fail(errno ? std::strerror(errno) : "cannot open");
     }
     errno = 0;

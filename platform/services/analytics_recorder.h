@@ -40,11 +40,11 @@ struct AnalyticsEvent {
 class AnalyticsRecorder {
   public:
     AnalyticsRecorder(std::filesystem::path data_dir, Log& log, RealClock clock);
-    ~AnalyticsRecorder();
     AnalyticsRecorder(const AnalyticsRecorder&) = delete;
     AnalyticsRecorder& operator=(const AnalyticsRecorder&) = delete;
 
-    // Stamps the event with the clock, writes its line and keeps it. Safe from any thread.
+    // Stamps the event with the clock, writes its line and keeps it. The file and the memory are
+    // guarded, so any thread that may read the clock may record.
     void record(AnalyticsEvent event);
 
     // The most recent events, oldest first; at most kKeep are kept.

@@ -28,7 +28,7 @@ std::string check_data_folder(const std::filesystem::path& dir) {
     const auto probe = dir / fmt::format(".analytics-check-{}",
                                          std::hash<std::thread::id>{}(std::this_thread::get_id()));
     errno = 0;
-    std::FILE* f = std::fopen(probe.c_str(), "w");
+    std::FILE* f = std::fopen(probe.c_str(), "we");
     if (!f) return unavailable(errno ? std::strerror(errno) : "cannot create a file");
     const bool written = std::fputs("ok\n", f) >= 0;
     const bool closed = std::fclose(f) == 0;
