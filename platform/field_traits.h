@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -16,9 +17,25 @@
 namespace platform {
 
 class GameObject;
-class FieldReader;
-class RefRemap;
 class Component;
+
+// What the scene loader offers a field while it reads one value. Both throw FieldError.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    // "#id": an object of the file being read.
+    virtual GameObject* object(std::string_view reference) = 0;
+    // "#id" or "#id:Type": a component on that object that `accepts` takes.
+    virtual Component* component(std::string_view reference, bool (*accepts)(const Component*),
+                                 std::string_view expected) = 0;
+};
+
+// Maps handles inside a cloned hierarchy to their clones; others map to themselves.
+class RefRemap {
+public:
+    virtual ~RefRemap() = default;
+    virtual Handles::Id map(Handles::Id id) const = 0;
+};
 
 // Thrown by a field reader; the loader adds the file, object, component and field.
 struct FieldError {

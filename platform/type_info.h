@@ -15,30 +15,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/component.h"
+#include "platform/field_traits.h"
 #include "platform/routine.h"
 #include "platform/value.h"
 
 namespace platform {
 
 class GameObject;
-
-// What the scene loader offers a field while it reads one value. Both throw FieldError.
-class FieldReader {
-public:
-    virtual ~FieldReader() = default;
-    // "#id": an object of the file being read.
-    virtual GameObject* object(std::string_view reference) = 0;
-    // "#id" or "#id:Type": a component on that object that `accepts` takes.
-    virtual Component* component(std::string_view reference, bool (*accepts)(const Component*),
-                                 std::string_view expected) = 0;
-};
-
-// Maps handles inside a cloned hierarchy to their clones; others map to themselves.
-class RefRemap {
-public:
-    virtual ~RefRemap() = default;
-    virtual Handles::Id map(Handles::Id id) const = 0;
-};
 
 struct FieldInfo {
     std::string name;
@@ -88,11 +71,6 @@ struct TypeRegistrar {
     explicit TypeRegistrar(const TypeInfo& type) { TypeRegistry::add(type); }
 };
 
-}  // namespace platform
-
-#include "platform/field_traits.h"
-
-namespace platform {
 
 template <class T>
 class TypeBuilder {
