@@ -1,0 +1,46 @@
+#include "app/run_report.h"
+
+#include "core/game_info.h"
+
+namespace app {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json log_lines(platform::Log& log) {
+    auto out = ordered_json::array();
+    for (const platform::LogLine& line : log.recent(kReportLogLines))
+        out.push_back({{"level", line.level == platform::LogLevel::Error ? "error" : "debug"}, {"text", line.text}});
+    return out;
+}
+
+}  // namespace
+
+ordered_json build_report(const ReportInputs& in) {
+    platform::World& w = in.world;
+    const platform::Time& t = w.time();
+    ordered_json r;
+    r["game"] = {{"name", game::game_name()}, {"version", game::game_version()}};
+    r["ended_by"] = in.ended_by;
+    r["exit_code"] = in.exit_code;
+    r["scene"] = {{"name", w.active_scene_name()}, {"index", w.active_scene_index()}};
+    r["frames"] = t.frame_count;
+    r["game_time"] = t.time;
+    r["real_time"] = t.realtime;
+    r["time_scale"] = t.scale;
+    r["seed"] = in.seed;
+    // SEAM(preferences, services): filled from the preferences store and the device, ad, analytics
+    // and toast services once the world carries them.
+    r["preferences"] = ordered_json::object();
+    r["analytics"] = ordered_json::array();
+    r["ads"] = ordered_json::array();
+    r["toasts"] = ordered_json::array();
+    r["urls"] = ordered_json::array();
+    r["screenshots"] = ordered_json::array();
+    r["script"] = in.script;
+    r["log"] = log_lines(w.log());
+    return r;
+}
+
+}  // namespace app

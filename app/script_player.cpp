@@ -1,0 +1,103 @@
+#include "app/script_player.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace app {
+
+namespace {
+
+// Real times are sums of 1/60 s frames; a step at 1.5 s must not slip a frame to rounding.
+constexpr double kTimeTolerance = 1e-9;
+
+}  // namespace
+
+void ScriptPlayer::before_frame(int64_t frame, double realtime) {
+    // Holds end first, so a step may press the same key again in the frame its last hold ends.
+    for (auto it = releases_.begin(); it != releases_.end();) {
+        if (it->due > realtime + kTimeTolerance) {
+            ++it;
+            continue;
+        }
+        const std::string error =
+            it->kind == StepKind::HoldAxis ? input_.set_axis(it->target, 0) : input_.set_key(it->target, false);
+        if (!error.empty()) note(it->step, error);
+        it = releases_.erase(it);
+    }
+    for (const ScriptStep& step : steps_) {
+        Outcome& o = outcomes_[step.index];
+        if (o.started) continue;
+        const bool due = step.frame ? frame >= *step.frame : realtime + kTimeTolerance >= *step.at;
+        if (!due) continue;
+        o.started = true;
+        o.frame = frame;
+        carry_out(step, frame, realtime);
+    }
+}
+
+void ScriptPlayer::carry_out(const ScriptStep& step, int64_t /*frame*/, double realtime) {
+    std::string error;
+    switch (step.kind) {
+        case StepKind::Tap:
+            error = input_.tap(step.target);
+            break;
+        case StepKind::HoldAxis:
+            // A new hold of an axis replaces the earlier one, release included.
+            std::erase_if(releases_, [&](const Release& r) { return r.kind == StepKind::HoldAxis && r.target == step.target; });
+            error = input_.set_axis(step.target, step.value);
+            if (error.empty() && step.hold_seconds)
+                releases_.push_back({realtime + *step.hold_seconds, step.kind, step.target, step.index});
+            break;
+        case StepKind::Key:
+            std::erase_if(releases_, [&](const Release& r) { return r.kind == StepKind::Key && r.target == step.target; });
+            error = input_.set_key(step.target, true);
+            // Without "for" the key goes down for one frame: released before the next.
+            if (error.empty())
+                releases_.push_back({step.hold_seconds ? realtime + *step.hold_seconds : -std::numeric_limits<double>::infinity(),
+                                     step.kind, step.target, step.index});
+            break;
+        case StepKind::Back:
+            error = input_.back();
+            break;
+        case StepKind::Swipe:
+            error = input_.swipe(step.target);
+            break;
+        case StepKind::CloseInterstitial:
+            error = input_.close_interstitial();
+            break;
+        case StepKind::Quit:
+            input_.quit();
+            break;
+    }
+    if (!error.empty()) note(step.index, std::move(error));
+}
+
+void ScriptPlayer::note(std::size_t step, std::string error) {
+    Outcome& o = outcomes_[step];
+    if (!o.error.empty()) return;
+    const ScriptStep& s = steps_[step];
+    std::string what(step_kind_name(s.kind));
+    if (!s.target.empty()) what += fmt::format(" \"{}\"", s.target);
+    log_.error(fmt::format("runner: [step {}] {}: {}", step, what, error));
+    o.error = std::move(error);
+    ++failures_;
+}
+
+nlohmann::ordered_json ScriptPlayer::to_json() const {
+    auto out = nlohmann::ordered_json::array();
+    for (const ScriptStep& step : steps_) {
+        const Outcome& o = outcomes_[step.index];
+        nlohmann::ordered_json j;
+        j["step"] = step.index;
+        j["kind"] = step_kind_name(step.kind);
+        if (!step.target.empty()) j["target"] = step.target;
+        if (o.started) j["frame"] = o.frame;
+        j["result"] = !o.started ? "not reached" : o.error.empty() ? "done" : o.error;
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+}  // namespace app

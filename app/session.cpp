@@ -1,0 +1,152 @@
+#include "app/session.h"
+
+#include <fstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/run_report.h"
+#include "app/scene_setup.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTimeTolerance = 1e-9;
+
+}  // namespace
+
+std::string_view end_reason_name(EndReason reason) {
+    switch (reason) {
+        case EndReason::Running: return "running";
+        case EndReason::Seconds: return "seconds";
+        case EndReason::Frames: return "frames";
+        case EndReason::Quit: return "quit";
+        case EndReason::WindowClosed: return "window_closed";
+        case EndReason::Interrupted: return "interrupted";
+        case EndReason::StartSceneFailed: return "start_scene_failed";
+    }
+    return "?";
+}
+
+Session::Session(const RunOptions& options) : options_(options) {}
+
+Session::~Session() {
+    if (world_) world_->shutdown();
+}
+
+std::string Session::create(const RunOptions& options, std::unique_ptr<Session>& out) {
+    out.reset();
+    std::error_code ec;
+    fs::create_directories(options.data_dir, ec);
+    if (!fs::is_directory(options.data_dir, ec))
+        return fmt::format("[{}] cannot create the data folder", options.data_dir.string());
+    if (!options.report.empty()) {
+        const fs::path folder = options.report.parent_path();
+        if (fs::is_directory(options.report, ec)) return fmt::format("[{}] --report: that is a folder", options.report.string());
+        if (!folder.empty() && !fs::is_directory(folder, ec))
+            return fmt::format("[{}] --report: no such folder", options.report.string());
+    }
+
+    // The script is checked in full before anything starts.
+    std::vector<ScriptStep> steps;
+    if (!options.script.empty())
+        if (std::string error = load_input_script(options.script, engine_input_names(), steps); !error.empty())
+            return error;
+
+    std::unique_ptr<Session> s(new Session(options));
+    platform::WorldConfig config;
+    config.data_dir = options.data_dir;
+    config.asset_dir = options.asset_dir;
+    config.seed = options.seed;
+    s->world_ = std::make_unique<platform::World>(config);
+    s->world_->log().set_echo(options.log);
+    if (std::string error = attach_scenes(*s->world_, options.asset_dir, s->scenes_); !error.empty()) return error;
+
+    s->input_ = std::make_unique<WorldInput>(*s->world_);
+    s->player_ = std::make_unique<ScriptPlayer>(std::move(steps), *s->input_, s->world_->log());
+
+    if (options.scene) {
+        s->start_scene_ = *options.scene;
+        s->world_->load_scene(*options.scene);
+    } else if (!s->world_->build_list().empty()) {
+        s->start_scene_ = s->world_->build_list().front();
+        s->world_->load_scene(0);
+    } else {
+        s->start_error_ = "the build list has no scenes";
+    }
+    out = std::move(s);
+    return {};
+}
+
+bool Session::frame(double real_dt) {
+    if (end_ != EndReason::Running) return false;
+    platform::World& w = *world_;
+    player_->before_frame(static_cast<int64_t>(w.time().frame_count) + 1, w.time().realtime);
+    w.step_frame(real_dt);
+    if (w.time().frame_count == 1) check_start_scene();
+    if (end_ != EndReason::Running) return false;
+
+    if (w.quit_requested())
+        end_ = EndReason::Quit;
+    else if (options_.frames && static_cast<int64_t>(w.time().frame_count) >= *options_.frames)
+        end_ = EndReason::Frames;
+    else if (options_.seconds && w.time().realtime + kTimeTolerance >= *options_.seconds)
+        end_ = EndReason::Seconds;
+    return end_ == EndReason::Running;
+}
+
+void Session::check_start_scene() {
+    platform::World& w = *world_;
+    if (start_error_.empty() && w.active_scene_name() == start_scene_ && !start_scene_.empty()) return;
+    if (start_error_.empty()) {
+        // The loader's own line says why, for example a broken field in the scene file.
+        start_error_ = "the scene did not load";
+        const std::string subject = fmt::format("[{}]", start_scene_);
+        for (const std::string& line : w.log().lines(platform::LogLevel::Error))
+            if (line.find(subject) != std::string::npos) start_error_ = line;
+    }
+    end_ = EndReason::StartSceneFailed;
+}
+
+void Session::end(EndReason reason) {
+    if (end_ == EndReason::Running) end_ = reason;
+}
+
+void Session::finish() { world_->shutdown(); }
+
+int Session::exit_code() const {
+    switch (end_) {
+        case EndReason::StartSceneFailed: return kExitBadInput;
+        case EndReason::Interrupted: return kExitInterrupted;
+        default: return player_->failures() > 0 ? kExitRunFailed : kExitClean;
+    }
+}
+
+std::string Session::failure() const {
+    if (end_ == EndReason::StartSceneFailed)
+        return fmt::format("start scene \"{}\": {}", start_scene_, start_error_);
+    if (end_ == EndReason::Interrupted) return "interrupted";
+    if (const std::size_t n = player_->failures(); n > 0)
+        return fmt::format("{} script step{} could not be carried out (see the log)", n, n == 1 ? "" : "s");
+    return {};
+}
+
+nlohmann::ordered_json Session::report() const {
+    ReportInputs in{*world_, end_reason_name(end_), exit_code(), options_.seed, player_->to_json()};
+    return build_report(in);
+}
+
+std::string Session::write_report() const {
+    if (options_.report.empty()) return {};
+    const std::string text = report().dump(2) + "\n";
+    std::ofstream out(options_.report, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) return fmt::format("[{}] cannot write the report", options_.report.string());
+    return {};
+}
+
+}  // namespace app
