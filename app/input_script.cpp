@@ -99,9 +99,8 @@ std::string parse_step(const json& j, const InputNames& names, ScriptStep& step)
             step.target = arg.get<std::string>();
             break;
         case StepKind::HoldAxis: {
-            if (!arg.is_string()) return "\"hold_axis\" must be an axis name";
+            if (!arg.is_string() || arg.get<std::string>().empty()) return "\"hold_axis\" must be an axis name";
             step.target = arg.get<std::string>();
-            if (!names.is_axis(step.target)) return fmt::format("unknown axis \"{}\"", step.target);
             if (!j.contains("value")) return "a hold_axis step needs a \"value\" from -1 to 1";
             const json& v = j["value"];
             if (!v.is_number() || !(v.get<double>() >= -1 && v.get<double>() <= 1))

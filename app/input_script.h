@@ -38,10 +38,10 @@ struct ScriptStep {
     std::optional<double> hold_seconds;  // "for"
 };
 
-// What the input of this build knows by name, so a script is checked before anything runs.
+// What the input of this build knows by name, so a script is checked before anything runs. Axes
+// need no list: the engine's axes are open, named by the game's components.
 struct InputNames {
     std::function<bool(std::string_view)> is_key;
-    std::function<bool(std::string_view)> is_axis;
 };
 
 // Empty on success, else the first fault: "step 2: unknown step kind \"jump\"".

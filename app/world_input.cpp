@@ -1,14 +1,11 @@
 #include "app/world_input.h"
 
-#include <array>
-
 namespace app {
 
 namespace {
 
 // SEAM(input): the engine's input model is not in the build yet. These names stand in for its key
-// and axis tables until it lands; the calls below then go to it.
-constexpr std::array<std::string_view, 2> kAxes{"Horizontal", "Vertical"};
+// table until it lands; the calls below then go to it.
 
 bool known_key(std::string_view key) {
     if (key.size() == 1) return (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9');
@@ -25,11 +22,6 @@ const std::string kNoInput = "the engine's input model is not in this build";
 InputNames engine_input_names() {
     InputNames names;
     names.is_key = known_key;
-    names.is_axis = [](std::string_view axis) {
-        for (std::string_view a : kAxes)
-            if (a == axis) return true;
-        return false;
-    };
     return names;
 }
 
