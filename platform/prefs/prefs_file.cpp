@@ -1,0 +1,276 @@
+#include "platform/prefs/prefs_file.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+// The value column has no declared type, so SQLite keeps each value as it was bound.
+constexpr const char* kCreateTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)";
+constexpr int kBusyMs = 2000;  // another run of the game holding the file briefly
+
+PrefsOpen classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return PrefsOpen::Damaged;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return PrefsOpen::ReadOnly;
+        default:
+            return PrefsOpen::Unavailable;
+    }
+}
+
+PrefsOpen fail(sqlite3* db, int rc, std::string& error) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return classify(rc);
+}
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+int prepare(sqlite3* db, const char* sql, Stmt& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    out.reset(raw);
+    return rc;
+}
+
+std::string column_string(sqlite3_stmt* s, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+// Runs a statement whose first row's first column is text ("wal", "ok"); SQLITE_OK on success.
+int first_text(sqlite3* db, const char* sql, std::string& out) {
+    Stmt s;
+    int rc = prepare(db, sql, s);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        out = column_string(s.get(), 0);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+PrefValue column_value(sqlite3_stmt* s, int col) {
+    switch (sqlite3_column_type(s, col)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(s, col);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return OddPrefValue{"an integer outside the 32-bit range"};
+            return static_cast<int>(v);
+        }
+        case SQLITE_TEXT:
+            return column_string(s, col);
+        case SQLITE_FLOAT:
+            return OddPrefValue{"a real number"};
+        case SQLITE_BLOB:
+            return OddPrefValue{"a blob"};
+        default:
+            return OddPrefValue{"null"};
+    }
+}
+
+// Checks that the file holds our table, laid out as we create it, or is new and holds nothing.
+PrefsOpen check_layout(sqlite3* db, bool& is_new, std::string& error) {
+    Stmt s;
+    int rc = prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid", s);
+    if (rc != SQLITE_OK) return fail(db, rc, error);
+    std::string layout;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        layout += column_string(s.get(), 0) + " " + column_string(s.get(), 1) + " " +
+                  std::to_string(sqlite3_column_int(s.get(), 2)) + " " +
+                  std::to_string(sqlite3_column_int(s.get(), 3)) + ";";
+    }
+    if (rc != SQLITE_DONE) return fail(db, rc, error);
+    is_new = false;
+    if (layout == "key TEXT 1 1;value  0 0;") return PrefsOpen::Ok;
+    if (!layout.empty()) {
+        error = "the preferences table is not laid out as expected";
+        return PrefsOpen::Damaged;
+    }
+    std::string objects;
+    rc = first_text(db, "SELECT count(*) FROM sqlite_master", objects);
+    if (rc != SQLITE_OK) return fail(db, rc, error);
+    if (objects != "0") {
+        error = "the database holds no preferences table";
+        return PrefsOpen::Damaged;
+    }
+    is_new = true;
+    return PrefsOpen::Ok;
+}
+
+PrefsOpen load(sqlite3* db, PrefMap& values, std::string& error) {
+    Stmt s;
+    int rc = prepare(db, "SELECT key, value FROM prefs", s);
+    if (rc != SQLITE_OK) return fail(db, rc, error);
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        values.insert_or_assign(column_string(s.get(), 0), column_value(s.get(), 1));
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        return fail(db, rc, error);
+    }
+    return PrefsOpen::Ok;
+}
+
+int bind_text(sqlite3_stmt* s, int index, std::string_view text) {
+    return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+}  // namespace
+
+void PrefsFile::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void PrefsFile::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+PrefsFile::~PrefsFile() = default;
+
+PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::unique_ptr<PrefsFile>& file,
+                          PrefMap& values, std::string& error) {
+    file.reset();
+    values.clear();
+    const bool writing = mode == Mode::ReadWrite;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw,
+                             writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
+    Db db(raw);  // a handle comes back even when opening fails, and must be closed
+    if (rc != SQLITE_OK) return fail(db.get(), rc, error);
+    // SQLite falls back to reading only when the file refuses writes; every write would then fail.
+    if (writing && sqlite3_db_readonly(db.get(), "main") == 1) {
+        error = "the file refuses writes";
+        return PrefsOpen::ReadOnly;
+    }
+    sqlite3_busy_timeout(db.get(), kBusyMs);
+    // Closing the last connection would copy the journal into the file: not into one found damaged,
+    // which must be set aside as it is, together with its journal.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Checked before anything is written, so a file that is not ours is set aside as it was found.
+    std::string text;
+    rc = first_text(db.get(), "PRAGMA quick_check(1)", text);
+    if (rc != SQLITE_OK) return fail(db.get(), rc, error);
+    if (text != "ok") {
+        error = "failed its integrity check (" + text + ")";
+        return PrefsOpen::Damaged;
+    }
+    bool is_new = false;
+    if (const PrefsOpen layout = check_layout(db.get(), is_new, error); layout != PrefsOpen::Ok) return layout;
+    if (is_new && !writing) {
+        error = "the database holds no preferences table";
+        return PrefsOpen::Damaged;
+    }
+    if (writing) {
+        // A full sync of the journal at every commit: a write that returned survives a crash of
+        // the process and a loss of power.
+        rc = first_text(db.get(), "PRAGMA journal_mode=WAL", text);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(db.get(), rc, error);
+        // Taking the write lock proves writes will work: with an unusable shared-memory index
+        // SQLite opens the file but refuses every write.
+        rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && is_new) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const PrefsOpen status = fail(db.get(), rc, error);
+            return status == PrefsOpen::Damaged ? status : PrefsOpen::Unavailable;
+        }
+    }
+    if (const PrefsOpen loaded = load(db.get(), values, error); loaded != PrefsOpen::Ok) return loaded;
+
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    std::unique_ptr<PrefsFile> opened(new PrefsFile(std::move(db)));
+    if (writing) {
+        Stmt put, erase;
+        rc = prepare(opened->db_.get(),
+                     "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                     "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                     put);
+        if (rc == SQLITE_OK) rc = prepare(opened->db_.get(), "DELETE FROM prefs WHERE key = ?1", erase);
+        if (rc != SQLITE_OK) {
+            values.clear();
+            return fail(opened->db_.get(), rc, error);
+        }
+        opened->put_.reset(put.release());
+        opened->erase_.reset(erase.release());
+    }
+    file = std::move(opened);
+    return PrefsOpen::Ok;
+}
+
+bool PrefsFile::copy_to(const std::filesystem::path& dest, std::string& error) {
+    std::filesystem::path temp = dest;
+    temp += ".new";
+    std::filesystem::path temp_journal = temp;
+    temp_journal += "-journal";
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);  // left by a run that stopped half-way
+    std::filesystem::remove(temp_journal, ec);
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db out(raw);
+    if (rc == SQLITE_OK) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", db_.get(), "main")) {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finish = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finish : rc;
+        } else {
+            rc = sqlite3_errcode(out.get());
+        }
+    }
+    // The copied header says WAL like its source; the copy is only ever read, so it is kept as
+    // one file with no journal beside it.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(out.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = out ? sqlite3_errmsg(out.get()) : sqlite3_errstr(rc);
+    out.reset();
+    if (rc == SQLITE_OK) {
+        std::filesystem::rename(temp, dest, ec);
+        if (!ec) return true;
+        error = ec.message();
+    }
+    std::filesystem::remove(temp, ec);
+    std::filesystem::remove(temp_journal, ec);
+    return false;
+}
+
+bool PrefsFile::run(sqlite3_stmt* stmt, std::string& error) {
+    if (!stmt) {
+        error = "the file is open for reading only";
+        return false;
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_.get());
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool PrefsFile::put(std::string_view key, int value, std::string& error) {
+    if (!put_) return run(nullptr, error);
+    bind_text(put_.get(), 1, key);
+    sqlite3_bind_int(put_.get(), 2, value);
+    return run(put_.get(), error);
+}
+
+bool PrefsFile::put(std::string_view key, std::string_view value, std::string& error) {
+    if (!put_) return run(nullptr, error);
+    bind_text(put_.get(), 1, key);
+    bind_text(put_.get(), 2, value);
+    return run(put_.get(), error);
+}
+
+bool PrefsFile::erase(std::string_view key, std::string& error) {
+    if (!erase_) return run(nullptr, error);
+    bind_text(erase_.get(), 1, key);
+    return run(erase_.get(), error);
+}
+
+}  // namespace platform
