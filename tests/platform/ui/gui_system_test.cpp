@@ -1,0 +1,135 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/gui_system.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+using platform::GuiCommandKind;
+using platform::GuiSystem;
+using platform::Rect;
+using platform::Vec2;
+using testing_support::TestWorld;
+
+// Runs a callback in every GUI pass.
+class GuiHook : public platform::Component {
+    TOLVANEER_COMPONENT(GuiHook)
+public:
+    std::function<void(GuiSystem&)> draw;
+    void on_gui() override {
+        if (draw) draw(world().system<GuiSystem>());
+    }
+};
+
+TOLVANEER_DESCRIBE(GuiHook, "GuiHook") {}
+
+void expect_point(Vec2 actual, Vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3);
+}
+
+class GuiFixture : public ::testing::Test {
+protected:
+    GuiSystem& gui() { return world.system<GuiSystem>(); }
+    std::vector<const platform::GuiCommand*> draws() {
+        std::vector<const platform::GuiCommand*> out;
+        for (const auto& c : gui().commands())
+            if (c.kind == GuiCommandKind::DrawTexture) out.push_back(&c);
+        return out;
+    }
+    TestWorld world;
+    GuiHook& hook = world.create_object("radar").add_component<GuiHook>();
+};
+
+TEST_F(GuiFixture, DrawsCarryTheTintAndTheRotationAboutAPivot) {
+    hook.draw = [](GuiSystem& g) {
+        g.set_color({1, 0, 0, 0.5f});
+        g.draw_texture(Rect{10, 20, 100, 100}, "radar/bg");
+        g.rotate_around_pivot(90, {60, 70});  // the centre of the background
+        g.draw_texture(Rect{50, 20, 20, 10}, "radar/blip");
+    };
+    world.step();
+    const auto& kinds = gui().commands();
+    ASSERT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0].kind, GuiCommandKind::SetColor);
+    EXPECT_EQ(kinds[2].kind, GuiCommandKind::RotateAroundPivot);
+    EXPECT_FLOAT_EQ(kinds[2].angle, 90);
+
+    const auto d = draws();
+    EXPECT_EQ(gui().texture_name(d[0]->texture), "radar/bg");
+    EXPECT_EQ(d[0]->color, (platform::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(d[0]->matrix, platform::GuiMatrix{});
+    // A quarter turn clockwise on screen (y points down) about (60, 70): the blip's corner
+    // (50, 20), 10 left of and 50 above the pivot, ends up 50 right of and 10 above it.
+    expect_point(d[1]->matrix.apply({50, 20}), {110, 60});
+    expect_point(d[1]->matrix.apply({60, 70}), {60, 70});
+}
+
+TEST_F(GuiFixture, RotationsAddUpWithinAPassAndStartAfreshInTheNext) {
+    hook.draw = [](GuiSystem& g) {
+        g.rotate_around_pivot(30, {0, 0});
+        g.rotate_around_pivot(60, {0, 0});
+        g.draw_texture(Rect{0, 0, 1, 1}, "sweep");
+    };
+    world.step(3);
+    const auto d = draws();
+    ASSERT_EQ(d.size(), 1u);  // only this frame's commands
+    expect_point(d[0]->matrix.apply({10, 0}), {0, 10});
+    EXPECT_EQ(gui().color(), platform::Color{});
+}
+
+TEST_F(GuiFixture, GroupsOffsetAndClipWhatIsDrawnInsideThem) {
+    hook.draw = [](GuiSystem& g) {
+        g.begin_group(Rect{100, 100, 200, 200});
+        g.begin_group(Rect{50, 50, 100, 100});
+        g.rotate_around_pivot(180, {0, 0});  // about the inner group's corner, (150, 150) on screen
+        g.draw_texture(Rect{80, 80, 40, 40}, "icon");
+        g.end_group();
+        g.end_group();
+        g.draw_texture(Rect{0, 0, 10, 10}, "icon");
+    };
+    world.step();
+    const auto d = draws();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]->rect, (Rect{230, 230, 40, 40}));
+    EXPECT_EQ(d[0]->clip, (Rect{230, 230, 20, 20}));  // the inner group ends at 250
+    expect_point(d[0]->matrix.apply({230, 230}), {70, 70});
+    EXPECT_EQ(d[1]->rect, (Rect{0, 0, 10, 10}));
+    EXPECT_EQ(d[0]->texture, d[1]->texture);
+    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty());
+}
+
+TEST_F(GuiFixture, UnbalancedGroupsAreReported) {
+    hook.draw = [](GuiSystem& g) {
+        g.end_group();
+        g.begin_group(Rect{0, 0, 10, 10});
+    };
+    world.step();
+    EXPECT_TRUE(world.log().contains("gui: [end_group] no group is open"));
+    EXPECT_TRUE(world.log().contains("gui: [pass] 1 group(s) left open"));
+    world.log().clear();
+    hook.draw = [](GuiSystem& g) { g.draw_texture(Rect{5, 5, 1, 1}, "dot"); };
+    world.step();
+    EXPECT_EQ(draws().at(0)->rect, (Rect{5, 5, 1, 1}));  // the open group did not leak into this pass
+}
+
+TEST_F(GuiFixture, TexturesAreInternedWithTheirSizesAndTheScreenSizeIsSettable) {
+    const platform::TextureId id = gui().texture("radar/compass");
+    EXPECT_EQ(gui().texture("radar/compass"), id);
+    EXPECT_NE(gui().texture("radar/sweep"), id);
+    EXPECT_EQ(gui().texture(""), 0u);
+    EXPECT_EQ(gui().texture_size(id), Vec2(0));
+    gui().set_texture_size("radar/compass", {32, 48});
+    EXPECT_EQ(gui().texture_size(id), Vec2(32, 48));
+
+    EXPECT_EQ(gui().screen_width(), 960);
+    EXPECT_EQ(gui().screen_height(), 640);
+    gui().set_screen_size(1920, 1080);
+    gui().set_screen_size(0, 100);
+    EXPECT_EQ(gui().screen_width(), 1920);
+    EXPECT_TRUE(world.log().contains("gui: [screen] ignored a size of 0 x 100"));
+}
+
+}  // namespace
