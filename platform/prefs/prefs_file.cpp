@@ -31,12 +31,7 @@ PrefsOpen fail(sqlite3* db, int rc, std::string& error) {
     return classify(rc);
 }
 
-struct Finalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, Finalizer>;
-
-int prepare(sqlite3* db, const char* sql, Stmt& out) {
+int prepare(sqlite3* db, const char* sql, SqliteStatement& out) {
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     out.reset(raw);
@@ -50,7 +45,7 @@ std::string column_string(sqlite3_stmt* s, int col) {
 
 // Runs a statement whose first row's first column is text ("wal", "ok"); SQLITE_OK on success.
 int first_text(sqlite3* db, const char* sql, std::string& out) {
-    Stmt s;
+    SqliteStatement s;
     int rc = prepare(db, sql, s);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(s.get());
@@ -82,7 +77,7 @@ PrefValue column_value(sqlite3_stmt* s, int col) {
 
 // Checks that the file holds our table, laid out as we create it, or is new and holds nothing.
 PrefsOpen check_layout(sqlite3* db, bool& is_new, std::string& error) {
-    Stmt s;
+    SqliteStatement s;
     int rc = prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid", s);
     if (rc != SQLITE_OK) return fail(db, rc, error);
     std::string layout;
@@ -110,7 +105,7 @@ PrefsOpen check_layout(sqlite3* db, bool& is_new, std::string& error) {
 }
 
 PrefsOpen load(sqlite3* db, PrefMap& values, std::string& error) {
-    Stmt s;
+    SqliteStatement s;
     int rc = prepare(db, "SELECT key, value FROM prefs", s);
     if (rc != SQLITE_OK) return fail(db, rc, error);
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
@@ -128,8 +123,8 @@ int bind_text(sqlite3_stmt* s, int index, std::string_view text) {
 
 }  // namespace
 
-void PrefsFile::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void PrefsFile::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void SqliteClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteFinalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
 PrefsFile::~PrefsFile() = default;
 
@@ -141,7 +136,7 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw,
                              writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
-    Db db(raw);  // a handle comes back even when opening fails, and must be closed
+    SqliteDb db(raw);  // a handle comes back even when opening fails, and must be closed
     if (rc != SQLITE_OK) return fail(db.get(), rc, error);
     // SQLite falls back to reading only when the file refuses writes; every write would then fail.
     if (writing && sqlite3_db_readonly(db.get(), "main") == 1) {
@@ -188,7 +183,7 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
 
     std::unique_ptr<PrefsFile> opened(new PrefsFile(std::move(db)));
     if (writing) {
-        Stmt put, erase;
+        SqliteStatement put, erase;
         rc = prepare(opened->db_.get(),
                      "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
@@ -216,7 +211,7 @@ bool PrefsFile::copy_to(const std::filesystem::path& dest, std::string& error) {
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Db out(raw);
+    SqliteDb out(raw);
     if (rc == SQLITE_OK) {
         if (sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", db_.get(), "main")) {
             rc = sqlite3_backup_step(backup, -1);
@@ -241,11 +236,13 @@ bool PrefsFile::copy_to(const std::filesystem::path& dest, std::string& error) {
     return false;
 }
 
+bool PrefsFile::writable(std::string& error) const {
+    if (put_) return true;
+    error = "the file is open for reading only";
+    return false;
+}
+
 bool PrefsFile::run(sqlite3_stmt* stmt, std::string& error) {
-    if (!stmt) {
-        error = "the file is open for reading only";
-        return false;
-    }
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_.get());
     sqlite3_reset(stmt);
@@ -254,21 +251,21 @@ bool PrefsFile::run(sqlite3_stmt* stmt, std::string& error) {
 }
 
 bool PrefsFile::put(std::string_view key, int value, std::string& error) {
-    if (!put_) return run(nullptr, error);
+    if (!writable(error)) return false;
     bind_text(put_.get(), 1, key);
     sqlite3_bind_int(put_.get(), 2, value);
     return run(put_.get(), error);
 }
 
 bool PrefsFile::put(std::string_view key, std::string_view value, std::string& error) {
-    if (!put_) return run(nullptr, error);
+    if (!writable(error)) return false;
     bind_text(put_.get(), 1, key);
     bind_text(put_.get(), 2, value);
     return run(put_.get(), error);
 }
 
 bool PrefsFile::erase(std::string_view key, std::string& error) {
-    if (!erase_) return run(nullptr, error);
+    if (!writable(error)) return false;
     bind_text(erase_.get(), 1, key);
     return run(erase_.get(), error);
 }

@@ -7,9 +7,7 @@
 #include <string_view>
 
 #include "platform/prefs/pref_value.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/prefs/sqlite_handles.h"
 
 namespace platform {
 
@@ -45,21 +43,13 @@ public:
     bool erase(std::string_view key, std::string& error);
 
 private:
-    struct CloseDb {
-        void operator()(sqlite3* db) const;
-    };
-    struct Finalize {
-        void operator()(sqlite3_stmt* stmt) const;
-    };
-    using Db = std::unique_ptr<sqlite3, CloseDb>;
-    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-    explicit PrefsFile(Db db) : db_(std::move(db)) {}
+    explicit PrefsFile(SqliteDb db) : db_(std::move(db)) {}
+    bool writable(std::string& error) const;
     bool run(sqlite3_stmt* stmt, std::string& error);
 
-    Db db_;  // declared first so the statements are finalised before it closes
-    Statement put_;
-    Statement erase_;
+    SqliteDb db_;  // declared first so the statements are finalised before it closes
+    SqliteStatement put_;    // null on a ReadOnly file
+    SqliteStatement erase_;
 };
 
 }  // namespace platform
