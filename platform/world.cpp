@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "platform/prefs/preferences.h"
 #include "platform/type_info.h"
 
 namespace platform {
@@ -36,10 +37,16 @@ World::~World() {
     shutdown();
     routines_.stop_all();
     systems_.clear();
+    prefs_.reset();
     if (temp_data_dir_) {
         std::error_code ec;
         std::filesystem::remove_all(config_.data_dir, ec);
     }
+}
+
+Preferences& World::prefs() {
+    if (!prefs_) prefs_ = std::make_unique<Preferences>(config_.data_dir, log_);
+    return *prefs_;
 }
 
 void World::shutdown() {

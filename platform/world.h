@@ -39,6 +39,8 @@
 
 namespace platform {
 
+class Preferences;
+
 struct WorldConfig {
     std::filesystem::path data_dir;   // preferences, analytics, screenshots; a temp folder if empty
     std::filesystem::path asset_dir;  // scenes and prefabs
@@ -71,6 +73,8 @@ public:
     Random& random() { return random_; }
     Layers& layers() { return layers_; }
     RoutineScheduler& routines() { return routines_; }
+    // The preferences store in the data folder, opened on first use.
+    Preferences& prefs();
 
     // Objects.
     GameObject& create_object(std::string name, Transform* parent = nullptr);
@@ -180,6 +184,7 @@ private:
     Random random_;
     Layers layers_;
     RoutineScheduler routines_{time_, log_};
+    std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
     SceneSource* source_ = nullptr;
