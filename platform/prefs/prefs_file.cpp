@@ -21,6 +21,9 @@ PrefsOpen classify(int rc) {
         case SQLITE_READONLY:
         case SQLITE_PERM:
             return PrefsOpen::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return PrefsOpen::Busy;
         default:
             return PrefsOpen::Unavailable;
     }
@@ -173,8 +176,9 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
         if (rc == SQLITE_OK && is_new) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
+            // The file itself takes writes (checked above), so the index is what refuses them.
             const PrefsOpen status = fail(db.get(), rc, error);
-            return status == PrefsOpen::Damaged ? status : PrefsOpen::Unavailable;
+            return status == PrefsOpen::ReadOnly ? PrefsOpen::Unavailable : status;
         }
     }
     if (const PrefsOpen loaded = load(db.get(), values, error); loaded != PrefsOpen::Ok) return loaded;

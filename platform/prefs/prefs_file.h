@@ -15,6 +15,7 @@ enum class PrefsOpen {
     Ok,
     Damaged,      // not a database, failed its integrity check, or not laid out as ours
     ReadOnly,     // the file or folder refuses writes
+    Busy,         // another program holds the file's lock
     Unavailable,  // any other failure to open or read (missing folder, I/O error, locked)
 };
 

@@ -69,7 +69,8 @@ std::string name_of(const fs::path& p) { return p.filename().string(); }
 
 // Opens the main file. A sound file can still fail to open because of its shared-memory index
 // or its journal (not a regular file, wrong owner). The index is rebuilt from the journal, so it
-// is set aside first; the journal only if that was not enough.
+// is set aside first; the journal only if that was not enough. Never while another program
+// holds the lock: it is using them.
 PrefsOpen open_main(const fs::path& main, Log& log, std::unique_ptr<PrefsFile>& file, PrefMap& values,
                     std::string& error) {
     PrefsOpen status = PrefsFile::open(main, PrefsFile::Mode::ReadWrite, file, values, error);

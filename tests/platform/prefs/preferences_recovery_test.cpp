@@ -214,4 +214,26 @@ TEST_F(PreferencesInMemory, AnUnusableFolderKeepsTheStoreWorkingInMemory) {
     }
 }
 
+// Its journal files are in use by the program holding the lock: they must stay where they are.
+TEST_F(PreferencesInMemory, AFileLockedByAnotherProgramIsLeftAlone) {
+    { Preferences prefs(dir, log); prefs.set_int("GetCoins", 1000); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('Rate', 1)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Preferences prefs(dir, log);
+        EXPECT_FALSE(prefs.persistent());
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find("kept in memory for this run"), std::string::npos) << errors()[0];
+        EXPECT_TRUE(prefs_test::entries_starting(dir, "prefs.sqlite.damaged-").empty());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    log.clear();
+    Preferences prefs(dir, log);
+    EXPECT_EQ(prefs.get_int("GetCoins"), 1000);
+    EXPECT_TRUE(errors().empty());
+}
+
 }  // namespace
