@@ -1,0 +1,190 @@
+#include "platform/physics/contact_tracker.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform::physics_detail {
+
+namespace {
+
+bool key_less(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+
+GameObject* body_object_apart(const ContactSide& s) {
+    if (!s.body || &s.body->game_object() == &s.collider->game_object()) return nullptr;
+    return &s.body->game_object();
+}
+
+bool receives(const GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroying(); }
+
+}  // namespace
+
+void ContactTracker::begin_step() {
+    records_.clear();
+    points_.clear();
+}
+
+void ContactTracker::add(const ContactSide& a, const ContactSide& b, bool trigger, const Vec3& point,
+                         const Vec3& normal, float separation) {
+    const bool swap = b.serial < a.serial;
+    const ContactSide& lo = swap ? b : a;
+    const ContactSide& hi = swap ? a : b;
+    points_.push_back({point, swap ? -normal : normal, separation});
+    if (!records_.empty()) {
+        Pair& last = records_.back();
+        if (last.a == lo.serial && last.b == hi.serial && last.trigger == trigger &&
+            last.first + last.count + 1 == points_.size()) {
+            ++last.count;
+            return;
+        }
+    }
+    Pair& p = records_.emplace_back();
+    p.a = lo.serial;
+    p.b = hi.serial;
+    p.trigger = trigger;
+    p.ca = Ref<Collider>(lo.collider);
+    p.cb = Ref<Collider>(hi.collider);
+    p.body_a = Ref<GameObject>(body_object_apart(lo));
+    p.body_b = Ref<GameObject>(body_object_apart(hi));
+    p.va = lo.velocity;
+    p.vb = hi.velocity;
+    p.first = static_cast<uint32_t>(points_.size() - 1);
+    p.count = 1;
+}
+
+void ContactTracker::build_pairs() {
+    // A pair may come in several runs (one per part of a compound body): join them.
+    std::sort(records_.begin(), records_.end(), [](const Pair& x, const Pair& y) {
+        return key_less(x.a, x.b, y.a, y.b) || (x.a == y.a && x.b == y.b && x.first < y.first);
+    });
+    pairs_.clear();
+    pair_points_.clear();
+    for (const Pair& r : records_) {
+        const bool same = !pairs_.empty() && pairs_.back().a == r.a && pairs_.back().b == r.b;
+        if (!same) {
+            Pair& p = pairs_.emplace_back(r);
+            p.first = static_cast<uint32_t>(pair_points_.size());
+            p.count = 0;
+        }
+        Pair& p = pairs_.back();
+        // A solid touch of the same two colliders counts as a collision even if a trigger
+        // run came first: only a trigger collider makes a trigger pair.
+        p.trigger = p.trigger && r.trigger;
+        pair_points_.insert(pair_points_.end(), points_.begin() + r.first, points_.begin() + r.first + r.count);
+        p.count += r.count;
+    }
+}
+
+void ContactTracker::diff() {
+    events_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < tracked_.size()) {
+        const Pair* now = i < pairs_.size() ? &pairs_[i] : nullptr;
+        const Pair* was = j < tracked_.size() ? &tracked_[j] : nullptr;
+        if (now && was && now->a == was->a && now->b == was->b && now->trigger == was->trigger) {
+            if (now->trigger) events_.push_back({Kind::TriggerStay, *now});
+            ++i;
+            ++j;
+        } else if (now && (!was || key_less(now->a, now->b, was->a, was->b) ||
+                           (now->a == was->a && now->b == was->b && !was->trigger))) {
+            // New, or the same colliders touching in another way (a trigger flag switched).
+            if (was && now->a == was->a && now->b == was->b) ++j;
+            if (now->trigger) {
+                events_.push_back({Kind::TriggerEnter, *now});
+                events_.push_back({Kind::TriggerStay, *now});
+            } else {
+                events_.push_back({Kind::CollisionEnter, *now});
+            }
+            ++i;
+        } else {
+            if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
+            ++j;
+        }
+    }
+}
+
+void ContactTracker::dispatch() {
+    build_pairs();
+    diff();
+    tracked_.swap(pairs_);
+    pairs_.clear();
+    dispatching_ = true;
+    forgotten_.clear();
+    for (const Event& e : events_) deliver(e);
+    dispatching_ = false;
+    forgotten_.clear();
+}
+
+bool ContactTracker::forgotten(uint64_t serial) const {
+    return std::find(forgotten_.begin(), forgotten_.end(), serial) != forgotten_.end();
+}
+
+template <class Call>
+void ContactTracker::deliver_to(GameObject* target, Call&& call) {
+    if (!receives(target)) return;
+    // A handler may add or remove components: call the ones present now, each if still there.
+    targets_.clear();
+    for (const auto& c : target->components()) targets_.emplace_back(c.get());
+    const Ref<GameObject> alive(target);
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+        if (!alive || !receives(target)) return;
+        if (Component* c = targets_[k].get()) call(*c);
+    }
+}
+
+void ContactTracker::deliver(const Event& e) {
+    const Pair& p = e.pair;
+    if (forgotten(p.a) || forgotten(p.b)) return;
+    for (int side = 0; side < 2; ++side) {
+        Collider* self = (side == 0 ? p.ca : p.cb).get();
+        Collider* other = (side == 0 ? p.cb : p.ca).get();
+        if (!self || !other) return;
+        GameObject* own = &self->game_object();
+        GameObject* body = (side == 0 ? p.body_a : p.body_b).get();
+        if (e.kind == Kind::CollisionEnter) {
+            side_points_.assign(pair_points_.begin() + p.first, pair_points_.begin() + p.first + p.count);
+            if (side == 1)
+                for (ContactPoint& cp : side_points_) cp.normal = -cp.normal;
+            const Vec3 relative = side == 0 ? p.vb - p.va : p.va - p.vb;
+            for (GameObject* target : {own, body}) {
+                deliver_to(target, [&](Component& c) {
+                    // Re-read each time: a handler may have moved the other collider off its body.
+                    const Collision collision{*other, other->game_object(), other->attached_rigidbody(), relative,
+                                              side_points_};
+                    c.on_collision_enter(collision);
+                });
+                if (!(side == 0 ? p.ca : p.cb) || !(side == 0 ? p.cb : p.ca)) return;
+            }
+        } else {
+            for (GameObject* target : {own, body}) {
+                deliver_to(target, [&](Component& c) {
+                    if (e.kind == Kind::TriggerEnter)
+                        c.on_trigger_enter(*other);
+                    else if (e.kind == Kind::TriggerStay)
+                        c.on_trigger_stay(*other);
+                    else
+                        c.on_trigger_exit(*other);
+                });
+                if (!(side == 0 ? p.ca : p.cb) || !(side == 0 ? p.cb : p.ca)) return;
+            }
+        }
+    }
+}
+
+void ContactTracker::forget(uint64_t serial) {
+    std::erase_if(tracked_, [&](const Pair& p) { return p.a == serial || p.b == serial; });
+    if (dispatching_) forgotten_.push_back(serial);
+}
+
+void ContactTracker::clear() {
+    records_.clear();
+    points_.clear();
+    pairs_.clear();
+    pair_points_.clear();
+    tracked_.clear();
+    events_.clear();
+}
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,85 @@
+#pragma once
+// Turns the touching collider pairs of each fixed step into contact messages:
+// - on_collision_enter on the first step two solid colliders touch;
+// - on_trigger_enter on the first step a trigger overlaps another collider, then
+//   on_trigger_stay on that and every further step of overlap, then on_trigger_exit on the first
+//   step without it.
+// Messages go to every component of both colliders' objects, and of the objects of the bodies
+// they belong to where those differ, disabled components included; inactive and dying objects
+// get nothing. A collider that leaves the simulation (disabled, deactivated, destroyed) is
+// forgotten without an exit. Handlers may do anything, including destroying and deactivating
+// objects: every target is checked again right before it is called.
+// Pairs and messages go in the order the colliders were first simulated, so runs repeat exactly.
+#include <cstdint>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/physics/collision.h"
+
+namespace platform {
+class Component;
+class GameObject;
+}  // namespace platform
+
+namespace platform::physics_detail {
+
+// One collider as a party to a touch.
+struct ContactSide {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;      // order of first simulation, unique per collider
+    Rigidbody* body = nullptr;  // the body it belongs to
+    Vec3 velocity{0};         // the body's velocity before the step
+};
+
+class ContactTracker {
+public:
+    // Once per step, before the touching points are added.
+    void begin_step();
+    // A touching point of a and b; `normal` points from b into a.
+    void add(const ContactSide& a, const ContactSide& b, bool trigger, const Vec3& point, const Vec3& normal,
+             float separation);
+    // Compares with the previous step and delivers the messages.
+    void dispatch();
+    // The collider left the simulation: its pairs end without a message.
+    void forget(uint64_t serial);
+    void clear();
+
+    std::size_t tracked_pairs() const { return tracked_.size(); }
+
+private:
+    enum class Kind : uint8_t { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit };
+    struct Pair {
+        uint64_t a = 0, b = 0;  // serials, a < b
+        bool trigger = false;
+        Ref<Collider> ca, cb;
+        Ref<GameObject> body_a, body_b;  // the bodies' objects where they differ from the colliders'
+        Vec3 va{0}, vb{0};
+        uint32_t first = 0, count = 0;  // points
+    };
+    struct Event {
+        Kind kind;
+        Pair pair;
+    };
+
+    void build_pairs();
+    void diff();
+    void deliver(const Event& e);
+    // Calls one message on every component of `target` while it stays active.
+    template <class Call>
+    void deliver_to(GameObject* target, Call&& call);
+    bool forgotten(uint64_t serial) const;
+
+    std::vector<Pair> records_;  // as added: a run of points per record
+    std::vector<ContactPoint> points_;
+    std::vector<Pair> pairs_;    // this step's, one per collider pair, sorted
+    std::vector<ContactPoint> pair_points_;
+    std::vector<Pair> tracked_;  // the previous step's pairs, as messages left them
+    std::vector<Event> events_;
+    std::vector<ContactPoint> side_points_;
+    std::vector<Ref<Component>> targets_;
+    std::vector<uint64_t> forgotten_;  // during a dispatch
+    bool dispatching_ = false;
+};
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/physics/contact_recorder.h"
+
+namespace {
+
+using platform::ForceMode;
+using platform::GameObject;
+using platform::Rigidbody;
+using platform::Vec3;
+using physics_test::ContactRecorder;
+using physics_test::kStepFrame;
+using testing_support::TestWorld;
+
+constexpr float kDt = 0.02f;
+
+struct FreeBody {
+    TestWorld world;
+    GameObject& ball = physics_test::make_ball(world, "ball", Vec3(0), 0.5f);
+    Rigidbody& body = ball.add_component<Rigidbody>();
+    FreeBody() {
+        body.useGravity = false;
+        body.mass = 2;
+        body.angularDrag = 0;
+    }
+};
+
+TEST(PhysicsBodies, VelocityWrittenReadsBackAndMovesTheObject) {
+    FreeBody f;
+    f.body.set_velocity(Vec3(1, 2, 3));
+    f.body.set_angular_velocity(Vec3(0, 1, 0));
+    EXPECT_EQ(f.body.velocity(), Vec3(1, 2, 3));
+    EXPECT_EQ(f.body.angular_velocity(), Vec3(0, 1, 0));
+    f.world.step(50, kStepFrame);
+    EXPECT_NEAR(glm::distance(f.ball.transform().position(), Vec3(1, 2, 3)), 0, 1e-3);
+    // One radian about y in one second.
+    EXPECT_NEAR(glm::angle(f.ball.transform().rotation()), 1, 1e-3);
+    EXPECT_NEAR(glm::distance(f.body.velocity(), Vec3(1, 2, 3)), 0, 1e-4);
+}
+
+TEST(PhysicsBodies, GravityAddsNineEightyOneEverySecond) {
+    FreeBody f;
+    f.body.useGravity = true;
+    f.world.step(50, kStepFrame);
+    EXPECT_NEAR(f.body.velocity().y, -9.81f, 1e-3);
+}
+
+struct Push {
+    const char* name;
+    ForceMode mode;
+    Vec3 amount;
+    Vec3 after_one_step;  // velocity of a 2 kg body
+};
+
+class PhysicsBodiesForces : public testing::TestWithParam<Push> {};
+
+TEST_P(PhysicsBodiesForces, ActOnTheComingStepOnly) {
+    FreeBody f;
+    f.world.step(1, kStepFrame);
+    f.body.add_force(GetParam().amount, GetParam().mode);
+    f.world.step(1, kStepFrame);
+    EXPECT_NEAR(glm::distance(f.body.velocity(), GetParam().after_one_step), 0, 1e-4);
+    f.world.step(1, kStepFrame);
+    EXPECT_NEAR(glm::distance(f.body.velocity(), GetParam().after_one_step), 0, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PhysicsBodiesForces,
+                         testing::Values(Push{"Force", ForceMode::Force, Vec3(100, 0, 0), Vec3(100 / 2.0f * kDt, 0, 0)},
+                                         Push{"Acceleration", ForceMode::Acceleration, Vec3(50, 0, 0), Vec3(50 * kDt, 0, 0)},
+                                         Push{"Impulse", ForceMode::Impulse, Vec3(0, 2, 0), Vec3(0, 1, 0)},
+                                         Push{"VelocityChange", ForceMode::VelocityChange, Vec3(0, 0, 3), Vec3(0, 0, 3)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsBodies, AHugeDragBringsABodyToRest) {
+    FreeBody f;
+    f.body.set_velocity(Vec3(20, 0, 0));
+    f.body.drag = 1000;
+    f.world.step(5, kStepFrame);
+    EXPECT_LT(glm::length(f.body.velocity()), 1e-3f);
+    EXPECT_LT(f.ball.transform().position().x, 0.1f);
+}
+
+TEST(PhysicsBodies, MovingADynamicBodysTransformTeleportsIt) {
+    FreeBody f;
+    f.body.set_velocity(Vec3(1, 0, 0));
+    f.world.step(10, kStepFrame);
+    f.ball.transform().set_position(Vec3(0, 3, 0));
+    f.world.step(1, kStepFrame);
+    EXPECT_NEAR(glm::distance(f.ball.transform().position(), Vec3(kDt, 3, 0)), 0, 1e-4);
+    EXPECT_NEAR(f.body.velocity().x, 1, 1e-4);
+}
+
+TEST(PhysicsBodies, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
+    TestWorld world;
+    GameObject& pusher = physics_test::make_box(world, "pusher", Vec3(0), Vec3(1));
+    auto& kinematic = pusher.add_component<Rigidbody>();
+    kinematic.isKinematic = true;
+    GameObject& crate = physics_test::make_box(world, "crate", Vec3(2, 0, 0), Vec3(1));
+    auto& body = crate.add_component<Rigidbody>();
+    body.useGravity = false;
+    auto& log = crate.add_component<ContactRecorder>();
+    for (int i = 0; i < 50; ++i) {
+        pusher.transform().translate(Vec3(2 * kDt, 0, 0));  // 2 m/s
+        world.step(1, kStepFrame);
+    }
+    EXPECT_NEAR(pusher.transform().position().x, 2, 1e-4);  // Bullet never moves it
+    EXPECT_EQ(log.count("collision"), 1);
+    EXPECT_GE(body.velocity().x, 1.9f);
+    EXPECT_GE(crate.transform().position().x, pusher.transform().position().x + 0.98f);
+    EXPECT_NEAR(kinematic.velocity().x, 2, 1e-3);
+}
+
+TEST(PhysicsBodies, TurningKinematicOffLetsItFall) {
+    FreeBody f;
+    f.body.useGravity = true;
+    f.body.isKinematic = true;
+    f.world.step(10, kStepFrame);
+    EXPECT_EQ(f.ball.transform().position(), Vec3(0));
+    f.body.isKinematic = false;
+    f.world.step(10, kStepFrame);
+    EXPECT_LT(f.ball.transform().position().y, -0.1f);
+}
+
+TEST(PhysicsBodies, AFrozenAxisStaysPut) {
+    FreeBody f;
+    f.body.constraints = platform::kFreezePositionY;
+    f.body.set_velocity(Vec3(1, 1, 0));
+    f.world.step(10, kStepFrame);
+    EXPECT_NEAR(f.ball.transform().position().y, 0, 1e-5);
+    EXPECT_GT(f.ball.transform().position().x, 0.15f);
+}
+
+TEST(PhysicsBodies, ABodyKeepsItsVelocityWhileItsObjectIsInactive) {
+    FreeBody f;
+    f.body.set_velocity(Vec3(0, 0, 4));
+    f.world.step(1, kStepFrame);
+    f.ball.set_active(false);
+    EXPECT_EQ(physics_test::physics(f.world).body_count(), 0u);
+    EXPECT_NEAR(f.body.velocity().z, 4, 1e-4);
+    f.ball.set_active(true);
+    f.world.step(1, kStepFrame);
+    EXPECT_NEAR(f.ball.transform().position().z, 2 * 4 * kDt, 1e-4);
+}
+
+}  // namespace

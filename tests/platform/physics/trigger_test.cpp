@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/physics/contact_recorder.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Rigidbody;
+using platform::Vec3;
+using physics_test::ContactRecorder;
+using physics_test::kStepFrame;
+using testing_support::TestWorld;
+
+// A ball moving down at 5 m/s (0.1 m a step) through a 2 m trigger box around the origin.
+// Bullet finds contacts at the poses a step starts from: the ball starts step n at
+// y = 5 - 0.1 (n - 1) and overlaps the box while |y| < 1 + 0.45, so during steps 37 to 65.
+struct FallThroughTrigger {
+    TestWorld world;
+    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0), Vec3(2));
+    GameObject& ball = physics_test::make_ball(world, "ball", Vec3(0, 5, 0), 0.45f);
+    ContactRecorder& zone_log = zone.add_component<ContactRecorder>();
+    ContactRecorder& ball_log = ball.add_component<ContactRecorder>();
+    Rigidbody& body = ball.add_component<Rigidbody>();
+
+    FallThroughTrigger() {
+        zone.get_component<platform::BoxCollider>()->isTrigger = true;
+        body.useGravity = false;
+        body.set_velocity(Vec3(0, -5, 0));
+    }
+};
+
+std::vector<long> range(long from, long to) {
+    std::vector<long> out;
+    for (long s = from; s <= to; ++s) out.push_back(s);
+    return out;
+}
+
+TEST(PhysicsTriggers, EnterThenAStayEveryOverlappingStepThenExit) {
+    FallThroughTrigger f;
+    f.world.step(100, kStepFrame);
+    for (ContactRecorder* log : {&f.zone_log, &f.ball_log}) {
+        EXPECT_EQ(log->steps("enter"), (std::vector<long>{37}));
+        EXPECT_EQ(log->steps("stay"), range(37, 65));
+        EXPECT_EQ(log->steps("exit"), (std::vector<long>{66}));
+        EXPECT_EQ(log->count("collision"), 0);
+    }
+    EXPECT_EQ(f.zone_log.first("enter")->other, "ball");
+    EXPECT_EQ(f.ball_log.first("enter")->other, "zone");
+    // A trigger pushes nothing: the ball kept its speed.
+    EXPECT_NEAR(f.body.velocity().y, -5, 1e-4);
+}
+
+TEST(PhysicsTriggers, MessagesFollowTheFixedStepsWhateverTheFrameRate) {
+    FallThroughTrigger f;
+    f.world.step(120, 1.0 / 60.0);  // 2 s: 100 steps
+    EXPECT_EQ(f.zone_log.steps("enter"), (std::vector<long>{37}));
+    EXPECT_EQ(f.zone_log.count("stay"), 29);
+    EXPECT_EQ(f.zone_log.steps("exit"), (std::vector<long>{66}));
+}
+
+TEST(PhysicsTriggers, NoStepsWhileTimeIsFrozen) {
+    FallThroughTrigger f;
+    f.world.step(50, kStepFrame);
+    f.world.set_time_scale(0);
+    f.world.step(50, kStepFrame);
+    EXPECT_EQ(f.zone_log.count("stay"), 14);  // steps 37 to 50
+    f.world.set_time_scale(1);
+    f.world.step(50, kStepFrame);
+    EXPECT_EQ(f.zone_log.count("stay"), 29);
+    EXPECT_EQ(f.zone_log.count("exit"), 1);
+}
+
+// Stopping a collider inside the zone, each way the game can do it.
+struct Removal {
+    const char* name;
+    std::function<void(FallThroughTrigger&)> remove;
+    std::function<void(FallThroughTrigger&)> restore;  // null when it cannot come back
+};
+
+class PhysicsTriggersRemoval : public testing::TestWithParam<Removal> {};
+
+TEST_P(PhysicsTriggersRemoval, LeavesWithoutAnExitAndComesBackWithAnEnter) {
+    FallThroughTrigger f;
+    f.world.step(45, kStepFrame);  // inside since step 37
+    ASSERT_EQ(f.zone_log.count("enter"), 1);
+    GetParam().remove(f);
+    f.world.step(5, kStepFrame);
+    const int stays = f.zone_log.count("stay");
+    f.world.step(5, kStepFrame);
+    EXPECT_EQ(f.zone_log.count("exit"), 0);
+    EXPECT_EQ(f.zone_log.count("stay"), stays);
+    EXPECT_EQ(f.zone_log.count("enter"), 1);
+    if (!GetParam().restore) return;
+    // Held in the middle of the zone, it enters anew.
+    f.ball.transform().set_position(Vec3(0));
+    f.body.set_velocity(Vec3(0));
+    GetParam().restore(f);
+    f.world.step(2, kStepFrame);
+    EXPECT_EQ(f.zone_log.count("enter"), 2);
+    EXPECT_EQ(f.zone_log.count("exit"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, PhysicsTriggersRemoval,
+    testing::Values(
+        Removal{"DeactivatedObject", [](auto& f) { f.ball.set_active(false); }, [](auto& f) { f.ball.set_active(true); }},
+        Removal{"DisabledCollider",
+                [](auto& f) { f.ball.template get_component<platform::SphereCollider>()->set_enabled(false); },
+                [](auto& f) { f.ball.template get_component<platform::SphereCollider>()->set_enabled(true); }},
+        Removal{"DestroyedObject", [](auto& f) { f.ball.destroy(); }, nullptr},
+        Removal{"DeactivatedZone", [](auto& f) { f.zone.set_active(false); }, [](auto& f) { f.zone.set_active(true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsTriggers, DeactivatingTheOtherObjectInsideAHandlerIsSafe) {
+    FallThroughTrigger f;
+    f.zone_log.then = [&](ContactRecorder&, const physics_test::Message& m) {
+        if (m.kind == "enter") f.ball.set_active(false);
+    };
+    f.world.step(100, kStepFrame);
+    EXPECT_EQ(f.zone_log.count("enter"), 1);
+    // The zone's stay of that step went out to the zone only after the ball had left: none.
+    EXPECT_EQ(f.zone_log.count("stay"), 0);
+    EXPECT_EQ(f.zone_log.count("exit"), 0);
+    // The ball, inactive from the zone's handler on, heard nothing.
+    EXPECT_EQ(f.ball_log.messages.size(), 0u);
+}
+
+TEST(PhysicsTriggers, DisabledComponentsHearMessagesObjectsWithoutCollidersDoNot) {
+    FallThroughTrigger f;
+    f.ball_log.set_enabled(false);
+    GameObject& child = f.world.create_object("child", &f.zone.transform());
+    ContactRecorder& child_log = child.add_component<ContactRecorder>();
+    f.world.step(100, kStepFrame);
+    EXPECT_EQ(f.ball_log.count("enter"), 1);
+    EXPECT_EQ(child_log.messages.size(), 0u);  // no collider of its own
+}
+
+TEST(PhysicsTriggers, StaticCollidersNeverTriggerEachOther) {
+    TestWorld world;
+    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0), Vec3(2));
+    zone.get_component<platform::BoxCollider>()->isTrigger = true;
+    auto& log = zone.add_component<ContactRecorder>();
+    physics_test::make_box(world, "wall", Vec3(0), Vec3(1));
+    world.step(5, kStepFrame);
+    EXPECT_EQ(log.messages.size(), 0u);
+}
+
+TEST(PhysicsTriggers, ATriggerCarriedByABodyReportsToTheBodysObjectToo) {
+    TestWorld world;
+    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0), Vec3(2));
+    zone.get_component<platform::BoxCollider>()->isTrigger = true;
+    GameObject& car = world.create_object("car");
+    car.transform().set_position(Vec3(0, 5, 0));
+    auto& body = car.add_component<Rigidbody>();
+    body.useGravity = false;
+    body.set_velocity(Vec3(0, -5, 0));
+    car.add_component<platform::BoxCollider>();
+    GameObject& sensor = physics_test::make_box(world, "sensor", Vec3(0, 5, 0), Vec3(0.5f));
+    sensor.transform().set_parent(&car.transform());
+    sensor.get_component<platform::BoxCollider>()->isTrigger = true;
+    auto& car_log = car.add_component<ContactRecorder>();
+    auto& sensor_log = sensor.add_component<ContactRecorder>();
+    world.step(40, kStepFrame);
+    // The sensor is part of the car: it never reports the car's own box.
+    EXPECT_EQ(sensor_log.count("enter"), 1);
+    EXPECT_EQ(sensor_log.first("enter")->other, "zone");
+    // The car hears its own box's enter and its sensor's.
+    EXPECT_EQ(car_log.count("enter"), 2);
+}
+
+TEST(PhysicsTriggers, ABodyAsleepInsideAZoneStillStaysEveryStep) {
+    TestWorld world;
+    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0, 1, 0), Vec3(4));
+    zone.get_component<platform::BoxCollider>()->isTrigger = true;
+    auto& log = zone.add_component<ContactRecorder>();
+    GameObject& truck = physics_test::make_box(world, "truck", Vec3(0, 0.5f, 0), Vec3(1));
+    auto& body = truck.add_component<Rigidbody>();
+    world.step(500, kStepFrame);  // 10 s: long enough to fall asleep
+    EXPECT_TRUE(body.is_sleeping());
+    EXPECT_EQ(log.count("enter"), 1);
+    EXPECT_EQ(log.count("stay"), 500);
+    EXPECT_EQ(log.count("exit"), 0);
+}
+
+}  // namespace
