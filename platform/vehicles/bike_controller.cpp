@@ -1,0 +1,94 @@
+#include "platform/vehicles/bike_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/type_info.h"
+#include "platform/world.h"
+
+namespace platform {
+
+TOLVANEER_DESCRIBE(BikeController, "BikeController") {
+    d.field("wheelBase", &BikeController::wheelBase)
+        .field("wheelHeight", &BikeController::wheelHeight)
+        .field("wheelRadius", &BikeController::wheelRadius)
+        .field("suspensionDistance", &BikeController::suspensionDistance)
+        .field("maxSteerAngle", &BikeController::maxSteerAngle)
+        .field("acceleration", &BikeController::acceleration)
+        .field("reverseAcceleration", &BikeController::reverseAcceleration)
+        .field("topSpeed", &BikeController::topSpeed)
+        .field("reverseTopSpeed", &BikeController::reverseTopSpeed)
+        .field("brakeDeceleration", &BikeController::brakeDeceleration)
+        .field("shiftMultiplier", &BikeController::shiftMultiplier)
+        .field("maxLeanAngle", &BikeController::maxLeanAngle)
+        .field("uprightStiffness", &BikeController::uprightStiffness);
+}
+
+Rigidbody* BikeController::body() const { return get_component<Rigidbody>(); }
+
+float BikeController::forward_speed() const {
+    Rigidbody* rb = body();
+    return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.0f;
+}
+
+float BikeController::lean_degrees() const {
+    // Roll about the bike's own forward axis: the right side going down is a lean to the right.
+    const Vec3 right = transform().right();
+    return glm::degrees(std::asin(std::clamp(-right.y, -1.0f, 1.0f)));
+}
+
+void BikeController::start() {
+    SuspensionSetup s;
+    s.radius = wheelRadius;
+    s.travel = suspensionDistance;
+    s.grip = 1.5f;
+    const float half = wheelBase / 2;
+    wheels_.configure({{0, wheelHeight, half}, {0, wheelHeight, -half}}, s, false, true);
+}
+
+void BikeController::fixed_update() {
+    Rigidbody* rb = body();
+    if (!rb) return;
+    const float dt = static_cast<float>(world().time().fixed_delta);
+    const float forward = forward_speed();
+    const float boost = shift ? shiftMultiplier : 1.0f;
+    const float steer_in = std::clamp(steer, -1.0f, 1.0f);
+
+    WheelCommand c;
+    c.steerDegrees = steer_in * maxSteerAngle / (1 + std::fabs(forward) / 10);
+    const float fwd_pedal = std::clamp(throttle, 0.0f, 1.0f);
+    const float rev_pedal = std::clamp(reverse, 0.0f, 1.0f);
+    if (fwd_pedal > 0 && forward > -0.5f)
+        c.drive += fwd_pedal * acceleration * boost * std::clamp(1 - forward / (topSpeed * boost), 0.0f, 1.0f);
+    if (rev_pedal > 0) {
+        if (forward > 0.5f) c.brake += rev_pedal * brakeDeceleration;
+        else c.drive -= rev_pedal * reverseAcceleration * std::clamp(1 + forward / reverseTopSpeed, 0.0f, 1.0f);
+    }
+    if (brake) c.brake += brakeDeceleration;
+    wheels_.step(world().system<PhysicsWorld>(), *rb, c, dt);
+    hold_upright(*rb, forward, dt);
+}
+
+void BikeController::hold_upright(Rigidbody& rb, float forward, float dt) {
+    // The wanted lean grows with speed and steer, as a rider leans into a turn.
+    const float speed_share = std::clamp(std::fabs(forward) / 15.0f, 0.0f, 1.0f);
+    const float wanted = std::clamp(steer, -1.0f, 1.0f) * maxLeanAngle * speed_share;
+    const float error = glm::radians(wanted - lean_degrees());
+    const Vec3 axis = transform().forward();
+    Vec3 w = rb.angular_velocity();
+    const float roll_rate = glm::dot(w, axis);
+    // Roll rate that closes the error at uprightStiffness per second; a lean to the right is a
+    // negative turn about the forward axis.
+    const float wanted_rate = -error * uprightStiffness;
+    const float share = 1 - std::exp(-uprightStiffness * 2 * dt);
+    w += axis * (wanted_rate - roll_rate) * share;
+    // No pitching over the bars or wheelies beyond what the suspension gives.
+    const Vec3 right = transform().right();
+    w -= right * glm::dot(w, right) * share * 0.5f;
+    rb.set_angular_velocity(w);
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/vehicles/raycast_wheels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+// Share of a wheel's sideways slip its tyre takes out in one step; the rest is what makes a car
+// feel light rather than on rails.
+constexpr float kSlipCancel = 0.6f;
+constexpr float kRollingResistance = 0.15f;  // m/s²
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// The nearest solid surface, skipping the vehicle's own body and every trigger.
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), self_(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self_;
+};
+
+}  // namespace
+
+void RaycastWheels::configure(const std::vector<Vec3>& mounts, const SuspensionSetup& setup, bool front_driven,
+                              bool rear_driven) {
+    setup_ = setup;
+    wheels_.clear();
+    for (const Vec3& m : mounts) {
+        WheelState w;
+        w.mount = m;
+        w.front = m.z > 0;
+        w.driven = w.front ? front_driven : rear_driven;
+        wheels_.push_back(w);
+    }
+}
+
+int RaycastWheels::grounded_count() const {
+    return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; }));
+}
+
+void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command, float dt) {
+    if (wheels_.empty() || body.isKinematic || !(dt > 0)) return;
+    auto* world = static_cast<btCollisionWorld*>(physics.native_world());
+    const auto* self = static_cast<const btCollisionObject*>(physics.native_body(body));
+    if (!world || !self) return;
+
+    const Transform& t = body.transform();
+    const Vec3 up = t.up();
+    const float reach = setup_.travel + setup_.radius;
+    const float wheel_mass = std::max(body.mass, 1e-3f) / static_cast<float>(wheels_.size());
+    const float omega = kTwoPi * setup_.frequency;
+    const float stiffness = omega * omega;                        // per second², per kilogram
+    const float damping = 2 * setup_.dampingRatio * omega;        // per second
+    const Quat steer = glm::angleAxis(glm::radians(command.steerDegrees), Vec3(0, 1, 0));
+
+    int driven_on_ground = 0;
+    for (WheelState& w : wheels_) {
+        const Vec3 from = t.transform_point(w.mount);
+        const Vec3 to = from - up * reach;
+        WheelRay ray(bt(from), bt(to), self);
+        world->rayTest(bt(from), bt(to), ray);
+        w.grounded = ray.hasHit();
+        if (!w.grounded) {
+            w.compression = 0;
+            continue;
+        }
+        w.contactPoint = vec(ray.m_hitPointWorld);
+        w.contactNormal = glm::normalize(vec(ray.m_hitNormalWorld));
+        w.compression = reach * (1 - static_cast<float>(ray.m_closestHitFraction));
+        if (w.driven) ++driven_on_ground;
+    }
+
+    for (const WheelState& w : wheels_) {
+        if (!w.grounded) continue;
+        const Vec3 mount = t.transform_point(w.mount);
+        const Vec3 v = body.point_velocity(w.contactPoint);
+
+        // Suspension: pushes along the body's up axis, never pulls.
+        const float closing = -glm::dot(v, up);
+        const float spring = wheel_mass * (stiffness * w.compression + damping * closing);
+        const float load = std::max(spring, 0.0f);
+        body.add_force_at_position(up * load, w.contactPoint);
+
+        // Tyre frame on the ground plane.
+        const Vec3 n = w.contactNormal;
+        Vec3 heading = t.rotation() * (w.front ? steer * Vec3(0, 0, 1) : Vec3(0, 0, 1));
+        heading -= n * glm::dot(heading, n);
+        if (glm::dot(heading, heading) < 1e-8f) continue;
+        heading = glm::normalize(heading);
+        const Vec3 side = glm::cross(n, heading);
+        const float v_long = glm::dot(v, heading);
+        const float v_side = glm::dot(v, side);
+        const float max_tyre = setup_.grip * load;
+
+        // Traction forces act at the mount's height, so hard cornering does not roll the car over.
+        const Vec3 at = mount - up * glm::dot(mount - w.contactPoint, up) * 0.3f;
+
+        float grip = w.front ? 1.0f : command.rearGrip;
+        float lateral = -v_side * wheel_mass / dt * kSlipCancel * grip;
+        lateral = std::clamp(lateral, -max_tyre * grip, max_tyre * grip);
+
+        float longitudinal = 0;
+        if (w.driven && driven_on_ground > 0)
+            longitudinal += command.drive * std::max(body.mass, 1e-3f) / static_cast<float>(driven_on_ground);
+        float decel = command.brake + (w.front ? 0.0f : command.handbrake) + kRollingResistance;
+        // Braking never reverses the wheel's motion within a step.
+        const float stop = std::min(decel * wheel_mass, std::fabs(v_long) * wheel_mass / dt);
+        longitudinal -= std::copysign(stop, v_long);
+        longitudinal = std::clamp(longitudinal, -max_tyre * 1.5f, max_tyre * 1.5f);
+
+        body.add_force_at_position(heading * longitudinal + side * lateral, at);
+    }
+}
+
+}  // namespace platform

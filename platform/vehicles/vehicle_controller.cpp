@@ -1,0 +1,213 @@
+#include "platform/vehicles/vehicle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/type_info.h"
+#include "platform/world.h"
+
+namespace platform {
+
+namespace {
+constexpr float kHoldThreshold = 0.5f;
+constexpr float kReverseShare = 0.5f;     // reverse pulls with half the first gear's force
+constexpr float kReverseTopShare = 0.25f; // and tops out at a quarter of the top speed
+constexpr float kAttitudeResponse = 5;    // per second: how fast the plane takes up its turn rates
+constexpr float kNoseAlignment = 1.5f;    // per second: how fast the flight path follows the nose
+constexpr float kGravity = 9.81f;
+
+float signed_degrees(float a) { return a > 180 ? a - 360 : a; }
+}  // namespace
+
+TOLVANEER_DESCRIBE(VehicleController, "VehicleController") {
+    d.field("mode", &VehicleController::mode)
+        .field("wheelPositions", &VehicleController::wheelPositions)
+        .field("wheelRadius", &VehicleController::wheelRadius)
+        .field("suspensionDistance", &VehicleController::suspensionDistance)
+        .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+        .field("acceleration", &VehicleController::acceleration)
+        .field("topSpeed", &VehicleController::topSpeed)
+        .field("brakeDeceleration", &VehicleController::brakeDeceleration)
+        .field("gearCount", &VehicleController::gearCount)
+        .field("automaticGearbox", &VehicleController::automaticGearbox)
+        .field("shiftRepeatTime", &VehicleController::shiftRepeatTime)
+        .field("boostMultiplier", &VehicleController::boostMultiplier)
+        .field("maxThrust", &VehicleController::maxThrust)
+        .field("throttleRate", &VehicleController::throttleRate)
+        .field("flyingSpeed", &VehicleController::flyingSpeed)
+        .field("flapsFlyingSpeed", &VehicleController::flapsFlyingSpeed)
+        .field("maxLift", &VehicleController::maxLift)
+        .field("pitchRate", &VehicleController::pitchRate)
+        .field("rollRate", &VehicleController::rollRate)
+        .field("yawRate", &VehicleController::yawRate)
+        .field("bankTurnRate", &VehicleController::bankTurnRate)
+        .field("dragCoefficient", &VehicleController::dragCoefficient)
+        .field("airBrakeDrag", &VehicleController::airBrakeDrag)
+        .field("gearDrag", &VehicleController::gearDrag)
+        .field("landingGearDown", &VehicleController::landingGearDown)
+        .operation("press_upshift", &VehicleController::press_upshift)
+        .operation("press_downshift", &VehicleController::press_downshift)
+        .operation("set_landing_gear", &VehicleController::set_landing_gear)
+        .operation("toggle_landing_gear", &VehicleController::toggle_landing_gear);
+}
+
+Rigidbody* VehicleController::body() const { return get_component<Rigidbody>(); }
+
+float VehicleController::forward_speed() const {
+    Rigidbody* rb = body();
+    return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.0f;
+}
+
+float VehicleController::speed() const {
+    Rigidbody* rb = body();
+    return rb ? glm::length(rb->velocity()) : 0.0f;
+}
+
+void VehicleController::press_upshift() {
+    gear_ = gear_ < 0 ? 1 : std::min(gear_ + 1, std::max(gearCount, 1));
+}
+
+void VehicleController::press_downshift() {
+    // From first gear at a crawl, down is reverse.
+    if (gear_ == 1 && std::fabs(forward_speed()) < 1) gear_ = -1;
+    else if (gear_ > 1) --gear_;
+}
+
+void VehicleController::configure_wheels() {
+    SuspensionSetup s;
+    s.radius = wheelRadius;
+    s.travel = suspensionDistance;
+    const bool ground = mode == VehicleMode::Ground;
+    wheels_.configure(wheelPositions, s, ground, ground);
+}
+
+void VehicleController::start() { configure_wheels(); }
+
+void VehicleController::fixed_update() {
+    Rigidbody* rb = body();
+    if (!rb) return;
+    const float dt = static_cast<float>(world().time().fixed_delta);
+    if (mode == VehicleMode::Ground) drive_ground(*rb, dt);
+    else fly(*rb, dt);
+}
+
+void VehicleController::repeat_held_shifts(float dt) {
+    upshift_held_for_ = inputs_.upshiftHold > kHoldThreshold ? upshift_held_for_ + dt : 0;
+    downshift_held_for_ = inputs_.downshiftHold > kHoldThreshold ? downshift_held_for_ + dt : 0;
+    if (upshift_held_for_ >= shiftRepeatTime) {
+        upshift_held_for_ = 0;
+        press_upshift();
+    }
+    if (downshift_held_for_ >= shiftRepeatTime) {
+        downshift_held_for_ = 0;
+        press_downshift();
+    }
+}
+
+void VehicleController::shift_by_speed(float forward) {
+    const int n = std::max(gearCount, 1);
+    if (gear_ < 1) return;
+    const float per_gear = topSpeed / static_cast<float>(n);
+    if (gear_ < n && forward > per_gear * static_cast<float>(gear_) * 0.9f) ++gear_;
+    else if (gear_ > 1 && forward < per_gear * (static_cast<float>(gear_) - 1) * 0.6f) --gear_;
+}
+
+void VehicleController::drive_ground(Rigidbody& rb, float dt) {
+    repeat_held_shifts(dt);
+    const float forward = forward_speed();
+    // The forward stick drives like the pedal; a backwards stick brakes like it.
+    const float throttle = std::clamp(std::max(inputs_.accelerate, inputs_.pitch), 0.0f, 1.0f);
+    const float braking = std::clamp(std::max(inputs_.brake, -inputs_.pitch), 0.0f, 1.0f);
+
+    if (automaticGearbox) {
+        // Held brake at a standstill engages reverse; throttle takes it out again.
+        if (gear_ > 0 && braking > 0 && throttle == 0 && forward < 0.5f) gear_ = -1;
+        else if (gear_ < 0 && throttle > 0) gear_ = 1;
+        shift_by_speed(forward);
+    }
+
+    const float boost = inputs_.boost ? boostMultiplier : 1.0f;
+    const int n = std::max(gearCount, 1);
+    WheelCommand c;
+    c.steerDegrees = std::clamp(inputs_.steer, -1.0f, 1.0f) * maxSteerAngle / (1 + std::fabs(forward) / 20);
+    if (gear_ > 0) {
+        const float cap = topSpeed * boost * static_cast<float>(gear_) / static_cast<float>(n);
+        // Higher gears pull less, as a gearbox trades force for speed.
+        const float pull = 1 - 0.5f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1));
+        if (forward < -0.5f) c.brake += throttle * brakeDeceleration;
+        else c.drive = throttle * acceleration * pull * boost * std::clamp(1 - forward / cap, 0.0f, 1.0f);
+        c.brake += braking * brakeDeceleration;
+    } else {
+        const float cap = topSpeed * kReverseTopShare;
+        const float pedal = automaticGearbox ? braking : throttle;
+        if (forward > 0.5f) c.brake += pedal * brakeDeceleration;
+        else c.drive = -pedal * acceleration * kReverseShare * std::clamp(1 + forward / cap, 0.0f, 1.0f);
+        if (!automaticGearbox) c.brake += braking * brakeDeceleration;
+    }
+    const float ebrake = std::clamp(inputs_.ebrake, 0.0f, 1.0f);
+    c.handbrake = ebrake * brakeDeceleration;
+    c.rearGrip = 1 - 0.6f * ebrake;
+    wheels_.step(world().system<PhysicsWorld>(), rb, c, dt);
+}
+
+void VehicleController::fly(Rigidbody& rb, float dt) {
+    const Transform& t = transform();
+    const Vec3 fwd = t.forward();
+    const Vec3 v = rb.velocity();
+    const float airspeed = std::max(glm::dot(v, fwd), 0.0f);
+    const float accelerate = std::clamp(inputs_.accelerate, 0.0f, 1.0f);
+    const float brake = std::clamp(inputs_.brake, 0.0f, 1.0f);
+    throttle_ = std::clamp(throttle_ + (accelerate - brake) * throttleRate * dt, 0.0f, 1.0f);
+
+    // Landing gear: the wheels roll, steer with yaw and brake with the emergency brake.
+    bool grounded_now = false;
+    if (landingGearDown) {
+        WheelCommand c;
+        c.steerDegrees = std::clamp(inputs_.yaw + inputs_.steer, -1.0f, 1.0f) * maxSteerAngle;
+        c.brake = std::clamp(inputs_.ebrake, 0.0f, 1.0f) * brakeDeceleration;
+        wheels_.step(world().system<PhysicsWorld>(), rb, c, dt);
+        grounded_now = wheels_.grounded_count() > 0;
+    }
+
+    rb.add_force(fwd * maxThrust * throttle_, ForceMode::Acceleration);
+    const float drag = dragCoefficient + brake * airBrakeDrag + (landingGearDown ? gearDrag : 0.0f);
+    rb.add_force(-v * glm::length(v) * drag, ForceMode::Acceleration);
+
+    const float flying = std::max(landingGearDown ? flapsFlyingSpeed : flyingSpeed, 0.1f);
+    const float lift_share = std::min((airspeed / flying) * (airspeed / flying), maxLift);
+    rb.add_force(t.up() * kGravity * lift_share, ForceMode::Acceleration);
+
+    // The flight path bends towards the nose as far as the wings carry, keeping the speed.
+    const float speed = glm::length(v);
+    const float authority = std::min(lift_share, 1.0f);
+    if (speed > 0.5f && !grounded_now) {
+        const Vec3 dir = v / speed;
+        const float angle = std::acos(std::clamp(glm::dot(dir, fwd), -1.0f, 1.0f));
+        const float turn = std::min(angle, kNoseAlignment * authority * dt);
+        if (angle > 1e-4f && turn > 0) {
+            const Vec3 bent = glm::normalize(glm::mix(dir, fwd, turn / angle));
+            rb.set_velocity(bent * speed);
+        }
+    }
+
+    // Turn rates: pitch up positive, roll right positive, yaw right positive; a bank turns too.
+    const float share = 1 - std::exp(-kAttitudeResponse * dt);
+    const Vec3 rates(-inputs_.pitch * pitchRate, inputs_.yaw * yawRate, -inputs_.roll * rollRate);
+    if (grounded_now) {
+        // On its wheels the plane only lifts its nose, and only near flying speed.
+        if (airspeed < flying * 0.7f || inputs_.pitch == 0) return;
+        Vec3 w_local = glm::inverse(t.rotation()) * rb.angular_velocity();
+        w_local.x += (glm::radians(rates.x) - w_local.x) * share;
+        rb.set_angular_velocity(t.rotation() * w_local);
+        return;
+    }
+    const float bank_right = -signed_degrees(t.euler_angles().z);
+    const Vec3 wanted = t.rotation() * (glm::radians(rates) * authority) +
+                        Vec3(0, glm::radians(bank_right * bankTurnRate) * authority, 0);
+    rb.set_angular_velocity(glm::mix(rb.angular_velocity(), wanted, share));
+}
+
+}  // namespace platform
