@@ -1,6 +1,7 @@
 #include "app/run_report.h"
 
 #include "core/game_info.h"
+#include "platform/engine_services.h"
 
 namespace app {
 
@@ -30,14 +31,16 @@ ordered_json build_report(const ReportInputs& in) {
     r["real_time"] = t.realtime;
     r["time_scale"] = t.scale;
     r["seed"] = in.seed;
-    // SEAM(preferences, services): filled from the preferences store and the device, ad, analytics
-    // and toast services once the world carries them.
+    // SEAM(preferences): filled from the preferences store once the world carries it.
     r["preferences"] = ordered_json::object();
-    r["analytics"] = ordered_json::array();
-    r["ads"] = ordered_json::array();
-    r["toasts"] = ordered_json::array();
-    r["urls"] = ordered_json::array();
-    r["screenshots"] = ordered_json::array();
+    platform::Services* services = w.find_system<platform::Services>();
+    r["network_reachable"] = !services || services->device().network_reachable();
+    r["analytics"] = services ? services->analytics_record().to_json() : ordered_json::array();
+    r["ads"] = services && services->local_ads() ? services->local_ads()->to_json() : ordered_json::array();
+    r["toasts"] = services ? services->toasts().to_json() : ordered_json::array();
+    const ordered_json device = services ? services->device().to_json() : ordered_json::object();
+    r["urls"] = device.value("urls", ordered_json::array());
+    r["screenshots"] = device.value("screenshots", ordered_json::array());
     r["script"] = in.script;
     r["log"] = log_lines(w.log());
     return r;

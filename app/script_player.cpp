@@ -11,6 +11,7 @@ namespace {
 
 // Real times are sums of 1/60 s frames; a step at 1.5 s must not slip a frame to rounding.
 constexpr double kTimeTolerance = 1e-9;
+constexpr std::string_view kBackKey = "Escape";
 
 }  // namespace
 
@@ -51,16 +52,16 @@ void ScriptPlayer::carry_out(const ScriptStep& step, int64_t /*frame*/, double r
                 releases_.push_back({realtime + *step.hold_seconds, step.kind, step.target, step.index});
             break;
         case StepKind::Key:
-            std::erase_if(releases_, [&](const Release& r) { return r.kind == StepKind::Key && r.target == step.target; });
-            error = input_.set_key(step.target, true);
+        case StepKind::Back: {
+            const std::string key = step.kind == StepKind::Back ? std::string(kBackKey) : step.target;
+            std::erase_if(releases_, [&](const Release& r) { return r.kind == StepKind::Key && r.target == key; });
+            error = input_.set_key(key, true);
             // Without "for" the key goes down for one frame: released before the next.
             if (error.empty())
                 releases_.push_back({step.hold_seconds ? realtime + *step.hold_seconds : -std::numeric_limits<double>::infinity(),
-                                     step.kind, step.target, step.index});
+                                     StepKind::Key, key, step.index});
             break;
-        case StepKind::Back:
-            error = input_.back();
-            break;
+        }
         case StepKind::Swipe:
             error = input_.swipe(step.target);
             break;

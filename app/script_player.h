@@ -14,14 +14,13 @@
 namespace app {
 
 // What a script can do to the game. Each call returns an empty string when it was done, else
-// why it could not be (no such button, no input system, ...).
+// why it could not be (no such button, ...). The device back key is the key named "Escape".
 class ScriptInput {
 public:
     virtual ~ScriptInput() = default;
     virtual std::string tap(std::string_view object_path) = 0;
     virtual std::string set_axis(std::string_view axis, float value) = 0;
     virtual std::string set_key(std::string_view key, bool down) = 0;
-    virtual std::string back() = 0;
     virtual std::string swipe(std::string_view direction) = 0;
     virtual std::string close_interstitial() = 0;
     virtual void quit() = 0;

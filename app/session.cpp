@@ -7,6 +7,7 @@
 
 #include "app/run_report.h"
 #include "app/scene_setup.h"
+#include "platform/engine_services.h"
 
 namespace app {
 
@@ -63,6 +64,7 @@ std::string Session::create(const RunOptions& options, std::unique_ptr<Session>&
     config.seed = options.seed;
     s->world_ = std::make_unique<platform::World>(config);
     s->world_->log().set_echo(options.log);
+    s->world_->system<platform::Services>().device().set_network_reachable(!options.offline);
     if (std::string error = attach_scenes(*s->world_, options.asset_dir, s->scenes_); !error.empty()) return error;
 
     s->input_ = std::make_unique<WorldInput>(*s->world_);

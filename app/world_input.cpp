@@ -1,39 +1,60 @@
 #include "app/world_input.h"
 
+#include "platform/engine_services.h"
+#include "platform/input/input.h"
+#include "platform/input/key.h"
+#include "platform/ui/gui_system.h"
+#include "platform/ui/ui_system.h"
+
 namespace app {
-
-namespace {
-
-// SEAM(input): the engine's input model is not in the build yet. These names stand in for its key
-// table until it lands; the calls below then go to it.
-
-bool known_key(std::string_view key) {
-    if (key.size() == 1) return (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9');
-    for (std::string_view k : {"Escape", "Space", "Return", "Tab", "Backspace", "LeftArrow", "RightArrow", "UpArrow",
-                               "DownArrow", "LeftShift", "RightShift", "F1", "F11"})
-        if (k == key) return true;
-    return false;
-}
-
-const std::string kNoInput = "the engine's input model is not in this build";
-
-}  // namespace
 
 InputNames engine_input_names() {
     InputNames names;
-    names.is_key = known_key;
+    names.is_key = [](std::string_view key) { return platform::key_from_name(key).has_value(); };
     return names;
 }
 
 std::string WorldInput::tap(std::string_view object_path) {
-    if (!world_.find(object_path)) return "no active object at that path";
-    return "the engine's UI model is not in this build";
+    return world_.system<platform::UiSystem>().tap_object(object_path);
 }
 
-std::string WorldInput::set_axis(std::string_view, float) { return kNoInput; }
-std::string WorldInput::set_key(std::string_view, bool) { return kNoInput; }
-std::string WorldInput::back() { return kNoInput; }
-std::string WorldInput::swipe(std::string_view) { return kNoInput; }
-std::string WorldInput::close_interstitial() { return "the ad service is not in this build"; }
+std::string WorldInput::set_axis(std::string_view axis, float value) {
+    world_.system<platform::Input>().set_axis(axis, value);
+    return {};
+}
+
+std::string WorldInput::set_key(std::string_view name, bool down) {
+    const std::optional<platform::Key> key = platform::key_from_name(name);
+    if (!key) return "no such key";
+    platform::Input& input = world_.system<platform::Input>();
+    if (down)
+        input.press_key(*key);
+    else
+        input.release_key(*key);
+    return {};
+}
+
+std::string WorldInput::swipe(std::string_view direction) {
+    // A drag across a quarter of the screen from its centre; pointer space has y up.
+    const platform::GuiSystem& gui = world_.system<platform::GuiSystem>();
+    const platform::Vec2 centre(gui.screen_width() / 2.0f, gui.screen_height() / 2.0f);
+    const float reach = gui.screen_height() / 4.0f;
+    platform::Vec2 to = centre;
+    if (direction == "Left") to.x -= reach;
+    else if (direction == "Right") to.x += reach;
+    else if (direction == "Up") to.y += reach;
+    else if (direction == "Down") to.y -= reach;
+    else return "no such swipe direction";
+    world_.system<platform::Input>().drag(centre, to);
+    return {};
+}
+
+std::string WorldInput::close_interstitial() {
+    platform::LocalAdService* ads = world_.system<platform::Services>().local_ads();
+    if (!ads) return "the ad service in use is not the house-ad service";
+    if (!ads->interstitial_showing()) return "no interstitial is showing";
+    ads->close_interstitial();
+    return {};
+}
 
 }  // namespace app

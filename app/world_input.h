@@ -17,7 +17,6 @@ public:
     std::string tap(std::string_view object_path) override;
     std::string set_axis(std::string_view axis, float value) override;
     std::string set_key(std::string_view key, bool down) override;
-    std::string back() override;
     std::string swipe(std::string_view direction) override;
     std::string close_interstitial() override;
     void quit() override { world_.request_quit(); }
