@@ -24,8 +24,12 @@ Input::Input(World&) {
     axes_.push_back({"Vertical", 0, {Key::DownArrow, Key::S}, {Key::UpArrow, Key::W}});
 }
 
-void Input::press_key(Key key) { queue_.push_back({EventKind::KeyDown, index(key), {}}); }
-void Input::release_key(Key key) { queue_.push_back({EventKind::KeyUp, index(key), {}}); }
+void Input::press_key(Key key) {
+    if (known(key)) queue_.push_back({EventKind::KeyDown, index(key), {}});
+}
+void Input::release_key(Key key) {
+    if (known(key)) queue_.push_back({EventKind::KeyUp, index(key), {}});
+}
 void Input::press_button(std::string_view name) { queue_.push_back({EventKind::ButtonDown, button_index(name), {}}); }
 void Input::release_button(std::string_view name) { queue_.push_back({EventKind::ButtonUp, button_index(name), {}}); }
 void Input::pointer_down(Vec2 p) { queue_.push_back({EventKind::PointerDown, 0, p}); }
@@ -77,7 +81,7 @@ bool Input::get_button_up(std::string_view name) const {
 }
 
 bool Input::held(const Key (&keys)[2]) const {
-    return std::any_of(std::begin(keys), std::end(keys), [&](Key k) { return k != Key::Count && get_key(k); });
+    return std::any_of(std::begin(keys), std::end(keys), [&](Key k) { return get_key(k); });
 }
 
 float Input::get_axis(std::string_view name) const {

@@ -58,9 +58,9 @@ public:
     void drag(Vec2 from, Vec2 to);
     void set_axis(std::string_view name, float value);
 
-    bool get_key(Key key) const { return held_keys_[index(key)]; }
-    bool get_key_down(Key key) const { return down_keys_[index(key)]; }
-    bool get_key_up(Key key) const { return up_keys_[index(key)]; }
+    bool get_key(Key key) const { return known(key) && held_keys_[index(key)]; }
+    bool get_key_down(Key key) const { return known(key) && down_keys_[index(key)]; }
+    bool get_key_up(Key key) const { return known(key) && up_keys_[index(key)]; }
     // The device's back key.
     bool back_key_down() const { return get_key_down(Key::Escape); }
     bool get_button(std::string_view name) const;
@@ -97,7 +97,8 @@ private:
         Key positive[2] = {Key::Count, Key::Count};
     };
 
-    static std::size_t index(Key key) { return static_cast<std::size_t>(key) % kKeyCount; }
+    static bool known(Key key) { return static_cast<std::size_t>(key) < kKeyCount; }
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     const NamedButton* find_button(std::string_view name) const;
     std::size_t button_index(std::string_view name);
     void apply(const InputEvent& e);

@@ -3,8 +3,8 @@
 // bottom, from the group's top-left corner inside its padding, `spacing` apart. Each child keeps
 // its size and pivot; its anchors move to the group's top-left corner. With fitContent the
 // group's own size along its axis becomes the children's extent plus padding (for a group whose
-// anchors meet along that axis, the usual case for scrolled content). The layout is refreshed
-// every frame after late_update, and at once by refresh().
+// anchors meet along that axis, the usual case for scrolled content). late_update lays the
+// children out every frame; refresh() does it at once.
 #include "platform/component.h"
 #include "platform/type_info.h"
 

@@ -27,7 +27,7 @@ public:
     void drag_by(float canvas_units);
     // How far the content can move, in canvas units: its width beyond the view's.
     float range() const;
-    // Places the content for the current position (done every frame after late_update).
+    // Places the content for the current position; late_update does it every frame.
     void place_content();
 
     void late_update() override { place_content(); }

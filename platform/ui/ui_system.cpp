@@ -200,7 +200,7 @@ void UiSystem::handle(const PointerEvent& e) {
             }
             GameObject* o = world_.find(e.path);
             if (held_) end_press(nullptr, false);
-            begin_press(o, nullptr, o->transform().position());
+            begin_press(o, nullptr, Vec2(0));
             end_press(o, true);
             break;
         }
