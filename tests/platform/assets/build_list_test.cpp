@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets/asset_tables.h"
+#include "platform/assets/json_scene_source.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+TEST(BuildList, TheGamesBuildListAndLayerNamesLoad) {
+    TestWorld world({.asset_dir = TOLVANEER_ASSET_DIR});
+    std::string error;
+    ASSERT_TRUE(platform::load_build_list(world, error)) << error;
+    ASSERT_GE(world.build_list().size(), 3u);
+    EXPECT_EQ(world.build_list()[1], "NewMainMenu");
+    EXPECT_EQ(world.build_list()[2], "1");
+    ASSERT_TRUE(platform::load_layer_names(world, error)) << error;
+    for (const char* name : {"Radar", "Invisible", "Player", "Enemy"}) EXPECT_GE(world.layers().name_to_layer(name), 0) << name;
+    EXPECT_EQ(world.layers().name_to_layer("DeadEnemy"), 19);
+    EXPECT_EQ(world.layers().name_to_layer("Water"), 4);
+}
+
+TEST(BuildList, ScenesLoadByTheirIndexInTheList) {
+    TestWorld world({.asset_dir = TOLVANEER_TEST_DIR "/assets"});
+    std::string error;
+    ASSERT_TRUE(platform::load_build_list(world, error)) << error;
+    world.set_scene_source(&world.system<platform::JsonSceneSource>());
+    world.load_scene(1);
+    world.step();
+    EXPECT_EQ(world.active_scene_name(), "replacement");
+    EXPECT_EQ(world.active_scene_index(), 1);
+}
+
+struct BrokenTable {
+    const char* file;
+    const char* text;
+    const char* message;
+};
+
+// A fresh asset folder per case; the name carries the process id as ctest runs cases in parallel.
+std::filesystem::path scratch_dir() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return std::filesystem::temp_directory_path() / ("tolvaneer-tables-" + std::to_string(::getpid()) + "-" + name);
+}
+
+class BuildListBrokenTest : public ::testing::TestWithParam<BrokenTable> {
+protected:
+    BuildListBrokenTest() : dir_(scratch_dir()) { std::filesystem::create_directories(dir_ / "scenes"); }
+    ~BuildListBrokenTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_P(BuildListBrokenTest, ChangesNothingAndNamesTheFault) {
+    std::ofstream(dir_ / GetParam().file) << GetParam().text;
+    TestWorld world({.asset_dir = dir_});
+    world.set_build_list({"Before"});
+    world.layers().define(8, "Before");
+    std::string error;
+    const bool ok = std::string(GetParam().file) == "layers.json" ? platform::load_layer_names(world, error)
+                                                                  : platform::load_build_list(world, error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, GetParam().message);
+    EXPECT_EQ(world.build_list(), (std::vector<std::string>{"Before"}));
+    EXPECT_EQ(world.layers().name_to_layer("Before"), 8);
+    EXPECT_EQ(world.layers().name_to_layer("Radar"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildListBroken, BuildListBrokenTest,
+    ::testing::Values(
+        BrokenTable{"scenes/build.json", R"({"scenes": ["Splash", "NewMainMenu",]})",
+                    "assets: [scenes/build.json] bad JSON at line 1, column 37: syntax error while parsing value - "
+                    "unexpected ']'; expected '[', '{', or a literal"},
+        BrokenTable{"scenes/build.json", R"({"scenes": []})",
+                    "assets: [scenes/build.json] expected {\"scenes\": [\"Splash\", \"NewMainMenu\", ...]}"},
+        BrokenTable{"scenes/build.json", R"({"scenes": ["Splash", 1]})",
+                    "assets: [scenes/build.json] scene 1: expected a scene name"},
+        BrokenTable{"scenes/build.json", R"({"scenes": ["Splash", "../../etc/passwd"]})",
+                    "assets: [scenes/build.json] scene 1: expected a scene name"},
+        BrokenTable{"scenes/build.json", R"({"scenes": ["1", "2", "1"]})",
+                    "assets: [scenes/build.json] scene 2: \"1\" is listed twice"},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar", "32": "Far"}})",
+                    "assets: [layers.json] layer \"32\": expected a number from 0 to 31"},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar", "4": "Lava"}})",
+                    "assets: [layers.json] layer 4 is the engine's \"Water\""},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar", "11": "Radar"}})",
+                    "assets: [layers.json] layer 11: \"Radar\" already names layer 10"},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar", "12": ""}})",
+                    "assets: [layers.json] layer 12: expected a layer name"},
+        BrokenTable{"layers.json", R"({"names": {}})", "assets: [layers.json] expected {\"layers\": {\"8\": \"Name\", ...}}"}));
+
+}  // namespace
