@@ -1,7 +1,11 @@
 #include "app/run_report.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "core/game_info.h"
 #include "platform/engine_services.h"
+#include "platform/prefs/preferences.h"
 
 namespace app {
 
@@ -13,6 +17,22 @@ ordered_json log_lines(platform::Log& log) {
     auto out = ordered_json::array();
     for (const platform::LogLine& line : log.recent(kReportLogLines))
         out.push_back({{"level", line.level == platform::LogLevel::Error ? "error" : "debug"}, {"text", line.text}});
+    return out;
+}
+
+// Integers and text as they are; a value the game never writes as {"odd": "a real number"}.
+ordered_json preferences(const platform::Preferences& prefs) {
+    auto out = ordered_json::object();
+    for (const platform::PrefEntry& e : prefs.all())
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, platform::OddPrefValue>)
+                    out[e.key] = {{"odd", v.what}};
+                else
+                    out[e.key] = v;
+            },
+            e.value);
     return out;
 }
 
@@ -31,8 +51,7 @@ ordered_json build_report(const ReportInputs& in) {
     r["real_time"] = t.realtime;
     r["time_scale"] = t.scale;
     r["seed"] = in.seed;
-    // SEAM(preferences): filled from the preferences store once the world carries it.
-    r["preferences"] = ordered_json::object();
+    r["preferences"] = preferences(w.prefs());
     platform::Services* services = w.find_system<platform::Services>();
     r["network_reachable"] = !services || services->device().network_reachable();
     r["analytics"] = services ? services->analytics_record().to_json() : ordered_json::array();
