@@ -2,6 +2,7 @@
 // Everything the game remembers between runs, and the state it carries from scene to scene while
 // it runs: the one home of every preference key, process-wide static and scene name. No other
 // file spells a key.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ inline constexpr std::string_view kMainMenu = "NewMainMenu";
 inline constexpr int kMainMenuBuildIndex = 1;
 // Numbered levels are named by their number in decimal.
 std::string level(int number);
+// The level number a scene name stands for: plain decimal digits only ("3", "12"); none for a
+// named scene such as a stunt scene, or for a number too large to be followed by another level.
+std::optional<int> level_number(std::string_view name);
 }  // namespace scenes
 
 // The menu controller's process-wide statics. They start at these values in every run and are
@@ -44,5 +48,10 @@ struct MMControllerStatics {
     static inline bool DirectLS = false;
     static inline int enjoyingpanelno = 0;
 };
+
+// The other process-wide statics live with their classes:
+//   GameManagerScript::CurrentCar_active (core/game_manager_script.h), the showroom's choice;
+//   UIController::tut (core/ui_controller.h), the tutorial may still run;
+//   AdsManager::Instance (services/ads_manager.h), the live ad facade.
 
 }  // namespace game

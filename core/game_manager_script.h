@@ -1,0 +1,110 @@
+#pragma once
+// The referee of a level, one per gameplay scene on the object "GameManagerPrefab": it activates
+// the chosen vehicle, runs and shows the countdown with its low-time warning, fails the level
+// when time runs out, counts destroyed enemies, runs the ending sequences that hand the result
+// to the gameplay screen, rights an overturned vehicle, forwards the on-screen motorbike
+// controls, zooms the chase camera out on a takedown and cuts to a second camera on request.
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/routine.h"
+
+namespace platform {
+class BikeCamera;
+class BikeController;
+class CarChaseCamera;
+class GameObject;
+class SmoothFollow;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+class UIController;
+
+class GameManagerScript : public platform::Component {
+    TOLVANEER_COMPONENT(GameManagerScript)
+public:
+    enum class LevelType : int { Transport = 0, Stunt = 1 };
+    using ObjectRef = platform::Ref<platform::GameObject>;
+
+    static constexpr std::string_view kObjectName = "GameManagerPrefab";
+    // Seconds of game time from an ending to the result panel; the last enemy's takes longer.
+    static constexpr double kEndingDelay = 2;
+    static constexpr float kLastEnemyDelay = 6;
+    // The warning starts when the clock shows 00:22.
+    static constexpr int kLowTimeSecond = 22;
+    // The chase camera's takedown zoom, in metres.
+    static constexpr float kNormalDistance = 6.5f;
+    static constexpr float kZoomedDistance = 8;
+    static constexpr float kZoomStep = 0.25f;
+    static constexpr double kResetCarWait = 2;
+
+    ObjectRef UIController;  // carries the gameplay screen
+    ObjectRef Canvas;        // authored, not used by any operation
+    ObjectRef ShowCam;
+    bool timeLowSoundStarted = false;
+    ObjectRef timerTickSound;
+    bool explode = false;
+    ObjectRef explosion;
+    bool exploded = false;
+    platform::Ref<platform::Text> timerText;
+    float Level_clockTime = 0;  // seconds left; authored as the level's time limit
+    bool allowTimer = false;    // the clock runs while set
+    ObjectRef ResetB;
+    ObjectRef Vehicle;
+    platform::Ref<platform::BikeController> CurrentBike;
+    int Pickups = 1;
+    std::vector<ObjectRef> Vehicles;
+    platform::Ref<platform::BikeCamera> bikecamera;
+    ObjectRef TruckCamera;
+    platform::Ref<platform::SmoothFollow> carcamera;
+    int currentPickup = 0;
+    ObjectRef BikeControls;
+    ObjectRef CarControls;
+    ObjectRef radarCam;  // optional
+    // The vehicle chosen in the showroom, by its showroom index; read on Stunt levels.
+    static inline int CurrentCar_active = 0;
+    LevelType Ltype = LevelType::Transport;
+    int Total_Enemies = 0;
+    int EnemiesKilled = 0;
+    platform::Ref<platform::CarChaseCamera> carControllerCamera;
+    bool CameraActive = true;
+    ObjectRef CineCamera;
+    bool ended = false;
+
+    void on_enable() override;
+    void start() override;
+    void update() override;
+
+    platform::Routine LevelComplete();
+    platform::Routine LevelFailed();
+    platform::Routine LevelCompleteDirect(float tm);
+    void IncreamentEnemies();
+    void LevelTimer();
+    void UpdateTime(float tm);
+    platform::Routine ZoomCamera();
+    void ResetZoom();
+    void RCar();
+    platform::Routine ResetCar();
+    void Active2ndcamera();
+    platform::Routine StartDelayTovik();
+    platform::Routine EndDelayTovik();
+    void bikeaccelForward(float ac);
+    void bikeaccelRewarse(float ac);
+    void BikeSteer(float amount);
+    void BikeHandBrake(bool HBrakeing);
+    void BikeShift(bool Shifting);
+
+private:
+    enum class Ending { Won, Lost };
+
+    game::UIController* screen() const;
+    void choose_vehicle();
+    platform::Routine end_level(Ending ending, double delay);
+    void show_clock();
+};
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#pragma once
+// The screen layer of a level: start panel, briefings, HUD, pause, tutorial, result panels and
+// loading panel; the coin counter, coin grants and drift points; the bookkeeping of a won level
+// (coins, completion mark, unlock); the ways out of a level; and the ad breaks and analytics
+// events along the way. The level manager decides the result and calls LevelComlete or
+// LevelFailed; buttons and scene events call the rest.
+#include <string>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/routine.h"
+
+namespace platform {
+class GameObject;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+class UIController : public platform::Component {
+    TOLVANEER_COMPONENT(UIController)
+public:
+    using ObjectRef = platform::Ref<platform::GameObject>;
+    using TextRef = platform::Ref<platform::Text>;
+
+    // Every level pays the same.
+    static constexpr int kLevelReward = 1000;
+    // Every 1000 drift points pay 1000 coins.
+    static constexpr int kDriftPointsPerPayout = 1000;
+    static constexpr int kDriftPayout = 1000;
+    // "LevelsUnlocked" is raised by a win only while it is at most this.
+    static constexpr int kLastUnlockingCount = 8;
+
+    ObjectRef InGameUI;
+    ObjectRef PausePanel;
+    ObjectRef LevelCompleteP;
+    ObjectRef LevelFailedP;
+    ObjectRef briefPanel;
+    ObjectRef levelStartPanel;
+    ObjectRef PauseButton;  // authored, not used by any operation
+    ObjectRef MideBriefPanel;
+    ObjectRef loading;
+    ObjectRef TimerTick;     // optional; its audio source is the clock's ticking
+    ObjectRef TutorialPanel;  // optional
+    ObjectRef tilt;
+    ObjectRef airbrakes;
+    ObjectRef throttle;
+    // The control tutorial may still run in this process; it runs at most once per process.
+    static inline bool tut = true;
+    TextRef coinstext;
+    int nextlevel = 0;
+    ObjectRef extraTime;
+    float direction = 0;  // authored, not used by any operation
+    ObjectRef showCoins;  // pop-up with a text that shows the amount of a grant
+    TextRef DriftText;
+    TextRef text1;
+    TextRef totalCoins;
+    TextRef totalCoinsF;
+    platform::AudioClip coinSound;
+    // The store pages of two other games of ours, opened by the cross-promotion buttons.
+    std::string ad_banner_address;
+    std::string ad_button_address;
+
+    void start() override;
+
+    void StartLevel();
+    void HintOk();
+    void StartLevelsub();
+    void BriefEndOk();
+    void UpdateCoins();
+    void GiveCoins(int c);
+    void UpdateDriftPoints();
+    void PauseGame();
+    void ResumeGame();
+    void Restart();
+    void BackToMM();
+    void LoadNextLevel();
+    void LevelComlete();
+    void LevelFailed();
+    void AdBanner();
+    void AdButton();
+
+    platform::Routine cf();
+    platform::Routine Tutorial();
+    platform::Routine PauseAd();
+    platform::Routine Loading();
+    platform::Routine GameplayAd();
+    platform::Routine GameplayAdFail();
+    platform::Routine animateText(int value, TextRef textObj, float delay, bool playSound);
+
+    int drift_points() const { return score_temp; }
+
+private:
+    void click_sound();
+    void set_listener(bool on);
+    void set_tick_volume(float volume);
+    void unlock_next_level();
+    void open_address(const std::string& address);
+
+    int score_temp = 0;  // drift points since the last payout
+};
+
+}  // namespace game
