@@ -1,0 +1,114 @@
+#include "platform/audio/sound_description.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/util/number_text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<std::pair<const char*, Waveform>, 5> kWaveforms{
+    {{"sine", Waveform::Sine},
+     {"square", Waveform::Square},
+     {"triangle", Waveform::Triangle},
+     {"sawtooth", Waveform::Sawtooth},
+     {"noise", Waveform::Noise}}};
+
+// A fault in one key of one sound; turned into the message by parse_sounds.
+struct Fault {
+    std::string text;
+};
+
+float number(const nlohmann::json& o, const char* key, float min, float max, float fallback,
+             bool required) {
+    if (!o.contains(key)) {
+        if (required) throw Fault{std::string("\"") + key + "\" is missing"};
+        return fallback;
+    }
+    const auto& v = o[key];
+    if (!v.is_number()) throw Fault{std::string("\"") + key + "\": expected a number"};
+    const double d = v.get<double>();
+    if (!(d >= min && d <= max))
+        throw Fault{std::string("\"") + key + "\": expected a number from " + to_text(min) +
+                    " to " + to_text(max)};
+    return static_cast<float>(d);
+}
+
+void only_keys(const nlohmann::json& o, std::initializer_list<const char*> keys) {
+    for (const auto& [key, _] : o.items()) {
+        bool known = false;
+        for (const char* k : keys) known = known || key == k;
+        if (!known) throw Fault{"unknown key \"" + key + "\""};
+    }
+}
+
+SoundDescription read_sound(const std::string& name, const nlohmann::json& o) {
+    if (!o.is_object()) throw Fault{"expected an object"};
+    only_keys(o, {"waveform", "frequency", "frequencyEnd", "duration", "envelope", "gain", "loop"});
+    SoundDescription s;
+    s.name = name;
+    if (!o.contains("waveform") || !o["waveform"].is_string())
+        throw Fault{"\"waveform\": expected a name"};
+    const std::string w = o["waveform"].get<std::string>();
+    bool found = false;
+    for (const auto& [n, value] : kWaveforms)
+        if (w == n) s.waveform = value, found = true;
+    if (!found)
+        throw Fault{"\"waveform\": expected sine, square, triangle, sawtooth or noise, not \"" + w +
+                    "\""};
+    s.frequency = number(o, "frequency", 1, 20000, 0, true);
+    s.frequency_end = number(o, "frequencyEnd", 1, 20000, s.frequency, false);
+    s.duration = number(o, "duration", 0.001f, 60, 0, true);
+    s.gain = number(o, "gain", 0, 1, 1, false);
+    if (o.contains("loop")) {
+        if (!o["loop"].is_boolean()) throw Fault{"\"loop\": expected true or false"};
+        s.loop = o["loop"].get<bool>();
+    }
+    if (o.contains("envelope")) {
+        const auto& e = o["envelope"];
+        if (!e.is_object()) throw Fault{"\"envelope\": expected an object"};
+        only_keys(e, {"attack", "decay", "sustain", "release"});
+        s.envelope.attack = number(e, "attack", 0, s.duration, s.envelope.attack, false);
+        s.envelope.decay = number(e, "decay", 0, s.duration, s.envelope.decay, false);
+        s.envelope.sustain = number(e, "sustain", 0, 1, s.envelope.sustain, false);
+        s.envelope.release = number(e, "release", 0, s.duration, s.envelope.release, false);
+        if (s.envelope.attack + s.envelope.decay + s.envelope.release > s.duration + 1e-6f)
+            throw Fault{
+                "\"envelope\": attack, decay and release together are longer than the duration"};
+    }
+    return s;
+}
+
+}  // namespace
+
+bool parse_sounds(const nlohmann::json& file, std::vector<SoundDescription>& out,
+                  std::string& error) {
+    if (!file.is_object() || !file.contains("sounds") || !file["sounds"].is_object() ||
+        file.size() != 1) {
+        error = "expected {\"sounds\": {\"name\": {...}, ...}}";
+        return false;
+    }
+    std::vector<SoundDescription> sounds;
+    for (const auto& [name, value] : file["sounds"].items()) {
+        try {
+            if (name.empty()) throw Fault{"a sound needs a name"};
+            sounds.push_back(read_sound(name, value));
+        } catch (const Fault& f) {
+            error = "sound \"" + name + "\": " + f.text;
+            return false;
+        }
+    }
+    out = std::move(sounds);
+    return true;
+}
+
+const char* waveform_name(Waveform w) {
+    for (const auto& [n, value] : kWaveforms)
+        if (value == w) return n;
+    return "sine";
+}
+
+}  // namespace platform

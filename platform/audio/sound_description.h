@@ -1,0 +1,40 @@
+#pragma once
+// How a sound is made. The repository holds no recorded audio: each clip is a short description
+// (assets/sounds/README.md) from which the desktop synthesizes samples at start-up. Headless, only
+// the name and duration matter: the duration is the clip's length.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Waveform { Sine, Square, Triangle, Sawtooth, Noise };
+
+// Seconds, except `sustain`, the level (0..1) held between the decay and the release.
+struct Envelope {
+    float attack = 0.005f;
+    float decay = 0;
+    float sustain = 1;
+    float release = 0.01f;
+};
+
+struct SoundDescription {
+    std::string name;
+    Waveform waveform = Waveform::Sine;
+    float frequency = 440;      // Hz at the start
+    float frequency_end = 440;  // Hz at the end; a slide when it differs from `frequency`
+    float duration = 0.1f;      // seconds: the clip's length
+    Envelope envelope;
+    float gain = 1;  // 0..1
+    bool loop =
+        false;  // made to repeat seamlessly; whether it repeats is the playing source's choice
+};
+
+// Reads the whole sounds file ({"sounds": {"name": {...}, ...}}). On a fault returns false with a
+// message naming the sound and the key, and leaves `out` untouched.
+bool parse_sounds(const nlohmann::json& file, std::vector<SoundDescription>& out,
+                  std::string& error);
+
+const char* waveform_name(Waveform w);
+
+}  // namespace platform

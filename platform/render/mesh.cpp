@@ -1,0 +1,105 @@
+#include "platform/render/mesh.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+uint64_t next_mesh_id() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+bool indices_fit(std::span<const uint32_t> triangles, std::size_t vertex_count) {
+    return triangles.size() % 3 == 0 && std::all_of(triangles.begin(), triangles.end(),
+                                                    [&](uint32_t i) { return i < vertex_count; });
+}
+
+}  // namespace
+
+Mesh::Mesh() : id_(next_mesh_id()) {}
+
+Mesh::Mesh(const Mesh& other)
+    : id_(next_mesh_id()),
+      vertices_(other.vertices_),
+      normals_(other.normals_),
+      triangles_(other.triangles_),
+      bounds_(other.bounds_) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this == &other) return *this;
+    vertices_ = other.vertices_;
+    normals_ = other.normals_;
+    triangles_ = other.triangles_;
+    bounds_ = other.bounds_;
+    changed();
+    return *this;
+}
+
+void Mesh::set_vertices(std::span<const Vec3> vertices) {
+    if (vertices.size() != vertices_.size()) {
+        normals_.clear();
+        triangles_.clear();
+    }
+    vertices_.assign(vertices.begin(), vertices.end());
+    changed();
+}
+
+bool Mesh::set_normals(std::span<const Vec3> normals) {
+    if (normals.size() != vertices_.size()) return false;
+    normals_.assign(normals.begin(), normals.end());
+    changed();
+    return true;
+}
+
+bool Mesh::set_triangles(std::span<const uint32_t> triangles) {
+    if (!indices_fit(triangles, vertices_.size())) return false;
+    triangles_.assign(triangles.begin(), triangles.end());
+    changed();
+    return true;
+}
+
+bool Mesh::set(std::vector<Vec3> vertices, std::vector<Vec3> normals,
+               std::vector<uint32_t> triangles) {
+    if (normals.size() != vertices.size() || !indices_fit(triangles, vertices.size())) return false;
+    vertices_ = std::move(vertices);
+    normals_ = std::move(normals);
+    triangles_ = std::move(triangles);
+    recalculate_bounds();
+    changed();
+    return true;
+}
+
+void Mesh::recalculate_normals() {
+    normals_.assign(vertices_.size(), Vec3(0));
+    for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+        const uint32_t a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
+        // Unnormalised, its length is twice the triangle's area: the weight we want.
+        const Vec3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        normals_[a] += n;
+        normals_[b] += n;
+        normals_[c] += n;
+    }
+    for (Vec3& n : normals_) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
+    }
+    changed();
+}
+
+void Mesh::recalculate_bounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vec3 lo = vertices_.front(), hi = vertices_.front();
+    for (const Vec3& v : vertices_) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    bounds_ = Bounds::from_min_max(lo, hi);
+}
+
+}  // namespace platform
