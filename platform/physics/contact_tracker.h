@@ -2,8 +2,10 @@
 // Turns the touching collider pairs of each fixed step into contact messages:
 // - on_collision_enter on the first step two solid colliders touch;
 // - on_trigger_enter on the first step a trigger overlaps another collider, then
-//   on_trigger_stay on that and every further step of overlap, then on_trigger_exit on the first
-//   step without it.
+//   on_trigger_stay on that and every further step of overlap (so the stays count the steps spent
+//   inside, the step of entry included), then on_trigger_exit on the first step without it.
+// As in Bullet itself, a step finds its touches at the poses it starts from, before it moves
+// anything: a body that the previous step brought into a zone is reported in this step.
 // Messages go to every component of both colliders' objects, and of the objects of the bodies
 // they belong to where those differ, disabled components included; inactive and dying objects
 // get nothing. A collider that leaves the simulation (disabled, deactivated, destroyed) is

@@ -370,12 +370,7 @@ struct PhysicsWorld::Impl {
         b.kinematic = rb.isKinematic;
         b.gravity = rb.useGravity;
         b.constraints = rb.constraints;
-        btRigidBody& body = *b.body;
-        if (const int layer = clamp_layer(rb.game_object().layer()); layer != b.layer) {
-            b.layer = layer;
-            body.activate(true);
-            wake_touching(body);
-        }
+        b.layer = clamp_layer(rb.game_object().layer());
     }
 
     void take_out(BodySlot& b) {
