@@ -129,6 +129,7 @@ void SceneBuilder::build_scene(std::string_view name, Scene& into) {
 GameObject& SceneBuilder::build_prefab(std::string_view path, Scene& into) {
     if (!is_asset_path(path)) throw AssetError{"assets: [prefabs] " + q(path) + " is not a prefab path"};
     const std::string file = "prefabs/" + std::string(path) + ".json";
+    document(file);  // a missing or broken file is named as itself, not as part of an includer
     const std::size_t root = read_prefab_root(std::string(path), ":template/", nullptr, "assets: [" + file + "]");
     create(into);
     read_fields();

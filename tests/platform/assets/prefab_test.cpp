@@ -82,9 +82,13 @@ TEST_F(PrefabTest, ATemplateIsDetachedCachedAndClonesWithItsReferences) {
     EXPECT_EQ(world.find_with_tag("Panel"), &child(clone, 1));
 
     EXPECT_EQ(platform::load_prefab(world, "cycle_a"), nullptr);
+    EXPECT_EQ(platform::load_prefab(world, "nowhere"), nullptr);
+    EXPECT_EQ(platform::load_prefab(world, "../scenes/loader_basic"), nullptr);
     EXPECT_EQ(world.log().lines(platform::LogLevel::Error),
               (std::vector<std::string>{"assets: [prefabs/cycle_b.json] object \"back\": prefab \"cycle_a\" includes "
-                                        "itself (cycle_a -> cycle_b -> cycle_a)"}));
+                                        "itself (cycle_a -> cycle_b -> cycle_a)",
+                                        "assets: [prefabs/nowhere.json] no such file",
+                                        "assets: [prefabs] \"../scenes/loader_basic\" is not a prefab path"}));
 }
 
 TEST_F(PrefabTest, AFieldCanHoldATemplateToInstantiate) {
