@@ -1,0 +1,108 @@
+// A whole level played headless through the binary: the authored test level, installed as level
+// "1" of a small asset folder, is started with the Start button and then either runs out of time
+// or is won through a scene-bound completion (the last enemy's button). The run report tells.
+//
+// The run starts at the level rather than in the menu, so no level number was chosen
+// (MMController.currentLevel keeps its start value 0): the level tag reads "Level0" and the
+// completion mark is "completed0", while the unlock follows the scene's own name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/binary_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class CoreLevelRun : public app_testing::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        assets_ = dir_ / "assets";
+        fs::create_directories(assets_ / "scenes");
+        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "layers.json", assets_ / "layers.json");
+        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "sounds", assets_ / "sounds", fs::copy_options::recursive);
+        fs::copy(fs::path(TOLVANEER_TEST_DIR) / "assets/scenes/core_level.json", assets_ / "scenes/1.json");
+        std::ofstream(assets_ / "scenes/build.json") << R"({"scenes": ["Splash", "NewMainMenu", "1"]})";
+    }
+
+    // Runs level 1 for `seconds` with the script and returns the report.
+    json play(const std::string& script, double seconds) {
+        const fs::path script_file = write_file("script.json", script);
+        const fs::path report_file = dir_ / "report.json";
+        const auto run = app_testing::run_tolvaneer(headless_args(
+            {"--assets", assets_.string(), "--scene", "1", "--seconds", std::to_string(seconds), "--script",
+             script_file.string(), "--report", report_file.string(), "--watch", "Canvas/LevelFailed", "--watch",
+             "Canvas/LevelComplete"}));
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        std::ifstream in(report_file);
+        json report = json::parse(in, nullptr, false);
+        EXPECT_FALSE(report.is_discarded()) << run.err;
+        for (const auto& step : report.value("script", json::array())) EXPECT_EQ(step.value("result", ""), "done") << step;
+        return report;
+    }
+
+    static bool watched_active(const json& report, const std::string& path) {
+        for (const auto& w : report.value("watch", json::array()))
+            if (w.value("path", "") == path) return w.value("active", false);
+        return false;
+    }
+
+    static bool has_event(const json& report, const std::string& sink, const std::string& name,
+                          const std::string& parameter = {}, const std::string& value = {}) {
+        for (const auto& e : report.value("analytics", json::array()))
+            if (e.value("sink", "") == sink && e.value("name", "") == name &&
+                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
+                return true;
+        return false;
+    }
+
+    fs::path assets_;
+};
+
+// The first Start of a process also runs the 9.5 s control tutorial, with time frozen.
+constexpr const char* kStart = R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])";
+
+TEST_F(CoreLevelRun, RunningOutOfTimeShowsTheFailedPanelAndPaysNothing) {
+    // 10 s of start and tutorial, 5 s of clock, 2 s to the result panel.
+    const json report = play(kStart, 20);
+
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level0"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelFailed1"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level0"));
+    const json& prefs = report["preferences"];
+    EXPECT_FALSE(prefs.contains("GetCoins"));
+    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+    EXPECT_EQ(prefs.value("AdsFrstAttempt", 0), 1);
+    EXPECT_EQ(report["time_scale"], 0);
+}
+
+TEST_F(CoreLevelRun, TheLastEnemyDownWinsPaysAndUnlocksTheNextLevel) {
+    // Start, then the enemy falls when the tutorial is over; 6 s later the level is won and 4 s
+    // after that the success ad break comes.
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+                                {"at": 10.5, "tap": "Canvas/InGameUI/EnemyDown"}])",
+                             21);
+
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
+    EXPECT_EQ(prefs.value("completed0", 0), 1);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 2);
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level0"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelComplete1"));
+    bool success_banner = false;
+    for (const auto& call : report.value("ads", json::array()))
+        success_banner |= call.value("name", "") == "show_banner" && call.value("placement", 0) == 4;
+    EXPECT_TRUE(success_banner);
+}
+
+}  // namespace
