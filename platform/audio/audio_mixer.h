@@ -23,7 +23,7 @@ class World;
 
 struct AudibleVoice {
     uint64_t id;
-    const std::string* clip;  // valid until the next frame
+    const std::string* clip;  // valid until the mixer next changes: a play, a stop, a frame
     double time;              // seconds into the clip
     bool loop;
     float gain;  // source volume × one-shot scale × listener; never 0 here

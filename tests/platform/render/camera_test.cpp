@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/light.h"
 #include "platform/render/render_registry.h"
+#include "platform/type_info.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -97,6 +100,51 @@ TEST_F(CameraScene, TheFirstEnabledDirectionalLightShadesTheScene) {
     sun.transform().set_euler_angles(Vec3(90, 0, 0));
     EXPECT_LT(glm::length(sun.direction() - Vec3(0, -1, 0)), 1e-5f);  // pitched down shines down
     EXPECT_EQ(registry.lights().size(), 2u);
+}
+
+TEST_F(CameraScene, AuthoredNamesAndRectanglesAreChecked) {
+    struct NoRefs : FieldReader {
+        GameObject* object(std::string_view) override { throw FieldError{"no objects"}; }
+        Component* component(std::string_view, bool (*)(const Component*),
+                             std::string_view) override {
+            throw FieldError{"no components"};
+        }
+    } reader;
+    Light& light = world.create_object("light").add_component<Light>();
+    Camera& cam = camera("radar", 0);
+    const auto read = [&](Component& c, const char* field, const char* json) {
+        c.type().field(field)->read(c, nlohmann::json::parse(json), reader);
+    };
+    read(light, "type", R"("point")");
+    EXPECT_EQ(light.light_type, LightType::Point);
+    read(cam, "clearFlags", R"("solidColor")");
+    EXPECT_EQ(cam.clear_flags, CameraClearFlags::SolidColor);
+    read(cam, "rect", "[0.75, 0.75, 0.25, 0.25]");
+    EXPECT_EQ(cam.rect, (ViewportRect{0.75f, 0.75f, 0.25f, 0.25f}));
+
+    struct Bad {
+        Component* target;
+        const char* field;
+        const char* json;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {&light, "type", R"("sun")", "expected one of directional, point or spot, not \"sun\""},
+        {&light, "type", "1", "expected one of directional, point or spot"},
+        {&cam, "clearFlags", R"("sky")", "expected one of skybox, solidColor, depth or nothing"},
+        {&cam, "rect", "[0, 0, 1.5, 1]", "[x, y, width, height] from 0 to 1"},
+        {&cam, "rect", "[0, 0, 1]", "[x, y, width, height] from 0 to 1"},
+    };
+    for (const Bad& b : bad) {
+        try {
+            read(*b.target, b.field, b.json);
+            ADD_FAILURE() << b.json << " was accepted";
+        } catch (const FieldError& e) {
+            EXPECT_NE(e.message.find(b.message), std::string::npos) << e.message;
+        }
+    }
+    EXPECT_EQ(light.light_type, LightType::Point);
+    EXPECT_EQ(cam.rect, (ViewportRect{0.75f, 0.75f, 0.25f, 0.25f}));
 }
 
 }  // namespace
