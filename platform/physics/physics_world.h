@@ -57,6 +57,9 @@ public:
     void ignore_layer_collision(int a, int b, bool ignore = true);
     bool layers_collide(int a, int b) const;
 
+    // Queries see colliders enabled since the last step at once, and every collider at the pose
+    // the last step found it at (an object moved since then is found there from the next step).
+    //
     // The nearest hit along the ray within max_distance on the mask's layers. `direction` need
     // not be unit; a zero direction hits nothing.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance = kNoLimit,

@@ -183,4 +183,25 @@ TEST(PhysicsTriggers, ABodyAsleepInsideAZoneStillStaysEveryStep) {
     EXPECT_EQ(log.count("exit"), 0);
 }
 
+TEST(PhysicsTriggers, AZoneMovedByGameCodeFindsABodyAsleepWhereItLands) {
+    TestWorld world;
+    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& zone = physics_test::make_box(world, "zone", Vec3(8, 1, 0), Vec3(2));
+    zone.get_component<platform::BoxCollider>()->isTrigger = true;
+    auto& log = zone.add_component<ContactRecorder>();
+    GameObject& crate = physics_test::make_box(world, "crate", Vec3(0, 0.5f, 0), Vec3(1));
+    auto& body = crate.add_component<Rigidbody>();
+    world.step(300, kStepFrame);
+    ASSERT_TRUE(body.is_sleeping());
+    EXPECT_EQ(log.messages.size(), 0u);
+    zone.transform().set_position(Vec3(0, 1, 0));
+    world.step(1, kStepFrame);
+    EXPECT_EQ(log.steps("enter"), (std::vector<long>{301}));
+    world.step(10, kStepFrame);
+    EXPECT_EQ(log.count("stay"), 11);
+    zone.transform().set_position(Vec3(-8, 1, 0));
+    world.step(1, kStepFrame);
+    EXPECT_EQ(log.steps("exit"), (std::vector<long>{312}));
+}
+
 }  // namespace
