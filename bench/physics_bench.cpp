@@ -1,14 +1,15 @@
 // Cost of one fixed step of the physics bridge, contact messages included: one-metre boxes
 // dropped in a grid onto a floor that carries 50 trigger volumes, each listened to, over 600
 // steps (12 s: the fall, the landing and the rest). "step" is the mean time of a step over the
-// whole run, "worst_step_us" the slowest single step after the first, which builds every body. "bullet_allocs_per_step" counts Bullet's own allocations over the second half of the
-// run, when everything has landed, and must read 0.
+// whole run, "worst_step_us" the slowest single step after the first, which builds every body.
+// "bullet_allocs_per_step" counts Bullet's own allocations over the second half of the run, when
+// everything has landed, and must read 0.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -45,7 +46,9 @@ class BenchCrate : public platform::Component {
     TOLVANEER_COMPONENT(BenchCrate)
 public:
     long hits = 0;
-    void on_collision_enter(const platform::Collision& c) override { hits += c.relative_velocity.y > 0; }
+    void on_collision_enter(const platform::Collision& c) override {
+        hits += c.relative_velocity.y > 0;
+    }
 };
 
 TOLVANEER_DESCRIBE(BenchCrate, "BenchCrate") {}
@@ -77,7 +80,8 @@ void build_yard(platform::World& world, int boxes) {
         const float x = (static_cast<float>(i % side) - static_cast<float>(side) / 2) * 2;
         const float z = (static_cast<float>(i / side) - static_cast<float>(side) / 2) * 2;
         crate.transform().set_position(Vec3(x, 4, z));
-        crate.transform().set_euler_angles(Vec3(static_cast<float>(i % 7) * 5, static_cast<float>(i % 13) * 7, 0));
+        crate.transform().set_euler_angles(
+            Vec3(static_cast<float>(i % 7) * 5, static_cast<float>(i % 13) * 7, 0));
         crate.add_component<platform::BoxCollider>();
         crate.add_component<platform::Rigidbody>().mass = 20;
         crate.add_component<BenchCrate>();
@@ -98,7 +102,8 @@ void BM_PhysicsStep(benchmark::State& state) {
             if (i == kSteps / 2) late_allocations -= platform::PhysicsWorld::bullet_allocations();
             const auto begin = std::chrono::steady_clock::now();
             world.step_frame(kStep);
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             total += took;
             if (i > 0) worst = std::max(worst, took);  // the first step builds every body
         }
@@ -109,10 +114,11 @@ void BM_PhysicsStep(benchmark::State& state) {
         for (BenchZone* z : zones) stays += z->stays;
     }
     const auto runs = static_cast<double>(state.iterations());
-    state.counters["step"] = benchmark::Counter(kSteps, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["step"] = benchmark::Counter(
+        kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["worst_step_us"] = worst * 1e6;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(late_allocations) / runs / (kSteps / 2);
+    state.counters["bullet_allocs_per_step"] =
+        static_cast<double>(late_allocations) / runs / (kSteps / 2);
     state.counters["stays_per_step"] = static_cast<double>(stays) / runs / kSteps;
 }
 BENCHMARK(BM_PhysicsStep)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);

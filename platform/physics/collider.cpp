@@ -5,7 +5,9 @@
 
 namespace platform {
 
-Rigidbody* Collider::attached_rigidbody() const { return slot_ ? physics_->attached_rigidbody(*slot_) : nullptr; }
+Rigidbody* Collider::attached_rigidbody() const {
+    return slot_ ? physics_->attached_rigidbody(*slot_) : nullptr;
+}
 
 void Collider::on_enable() { world().system<PhysicsWorld>().add(*this); }
 

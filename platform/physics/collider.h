@@ -24,9 +24,9 @@ struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vec3 center{0};
-    Vec3 size{1};     // box: full edge lengths
+    Vec3 size{1};  // box: full edge lengths
     float radius = 0.5f;
-    float height = 2;  // capsule: end to end, caps included
+    float height = 2;   // capsule: end to end, caps included
     int direction = 1;  // capsule axis: 0 x, 1 y, 2 z
     const std::vector<Vec3>* vertices = nullptr;
     const std::vector<int>* triangles = nullptr;

@@ -18,9 +18,9 @@ struct ContactPoint {
 
 // Handed to on_collision_enter. Valid during that call only: keep nothing but copies and Refs.
 struct Collision {
-    Collider& collider;        // the other collider
-    GameObject& game_object;   // the other collider's object
-    Rigidbody* rigidbody;      // the other's body; null for a static collider
+    Collider& collider;       // the other collider
+    GameObject& game_object;  // the other collider's object
+    Rigidbody* rigidbody;     // the other's body; null for a static collider
     // The other body's velocity minus this body's, both taken before the step that brought them
     // together, so a car driving into a wall sees it pointing backwards into the car.
     Vec3 relative_velocity;

@@ -10,7 +10,9 @@ namespace platform::physics_detail {
 
 namespace {
 
-bool key_less(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+bool key_less(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+    return a1 < a2 || (a1 == a2 && b1 < b2);
+}
 
 GameObject* body_object_apart(const ContactSide& s) {
     if (!s.body || &s.body->game_object() == &s.collider->game_object()) return nullptr;
@@ -26,8 +28,8 @@ void ContactTracker::begin_step() {
     points_.clear();
 }
 
-void ContactTracker::add(const ContactSide& a, const ContactSide& b, bool trigger, const Vec3& point,
-                         const Vec3& normal, float separation) {
+void ContactTracker::add(const ContactSide& a, const ContactSide& b, bool trigger,
+                         const Vec3& point, const Vec3& normal, float separation) {
     const bool swap = b.serial < a.serial;
     const ContactSide& lo = swap ? b : a;
     const ContactSide& hi = swap ? a : b;
@@ -72,7 +74,8 @@ void ContactTracker::build_pairs() {
         // A solid touch of the same two colliders counts as a collision even if a trigger
         // run came first: only a trigger collider makes a trigger pair.
         p.trigger = p.trigger && r.trigger;
-        pair_points_.insert(pair_points_.end(), points_.begin() + r.first, points_.begin() + r.first + r.count);
+        pair_points_.insert(pair_points_.end(), points_.begin() + r.first,
+                            points_.begin() + r.first + r.count);
         p.count += r.count;
     }
 }
@@ -144,15 +147,16 @@ void ContactTracker::deliver(const Event& e) {
         GameObject* own = &self->game_object();
         GameObject* body = (side == 0 ? p.body_a : p.body_b).get();
         if (e.kind == Kind::CollisionEnter) {
-            side_points_.assign(pair_points_.begin() + p.first, pair_points_.begin() + p.first + p.count);
+            side_points_.assign(pair_points_.begin() + p.first,
+                                pair_points_.begin() + p.first + p.count);
             if (side == 1)
                 for (ContactPoint& cp : side_points_) cp.normal = -cp.normal;
             const Vec3 relative = side == 0 ? p.vb - p.va : p.va - p.vb;
             for (GameObject* target : {own, body}) {
                 deliver_to(target, [&](Component& c) {
                     // Re-read each time: a handler may have moved the other collider off its body.
-                    const Collision collision{*other, other->game_object(), other->attached_rigidbody(), relative,
-                                              side_points_};
+                    const Collision collision{*other, other->game_object(),
+                                              other->attached_rigidbody(), relative, side_points_};
                     c.on_collision_enter(collision);
                 });
                 if (!(side == 0 ? p.ca : p.cb) || !(side == 0 ? p.cb : p.ca)) return;

@@ -29,9 +29,9 @@ namespace platform::physics_detail {
 // One collider as a party to a touch.
 struct ContactSide {
     Collider* collider = nullptr;
-    uint64_t serial = 0;      // order of first simulation, unique per collider
+    uint64_t serial = 0;        // order of first simulation, unique per collider
     Rigidbody* body = nullptr;  // the body it belongs to
-    Vec3 velocity{0};         // the body's velocity before the step
+    Vec3 velocity{0};           // the body's velocity before the step
 };
 
 class ContactTracker {
@@ -39,8 +39,8 @@ public:
     // Once per step, before the touching points are added.
     void begin_step();
     // A touching point of a and b; `normal` points from b into a.
-    void add(const ContactSide& a, const ContactSide& b, bool trigger, const Vec3& point, const Vec3& normal,
-             float separation);
+    void add(const ContactSide& a, const ContactSide& b, bool trigger, const Vec3& point,
+             const Vec3& normal, float separation);
     // Compares with the previous step and delivers the messages.
     void dispatch();
     // The collider left the simulation: its pairs end without a message.
@@ -55,7 +55,8 @@ private:
         uint64_t a = 0, b = 0;  // serials, a < b
         bool trigger = false;
         Ref<Collider> ca, cb;
-        Ref<GameObject> body_a, body_b;  // the bodies' objects where they differ from the colliders'
+        Ref<GameObject> body_a,
+            body_b;  // the bodies' objects where they differ from the colliders'
         Vec3 va{0}, vb{0};
         uint32_t first = 0, count = 0;  // points
     };
@@ -74,7 +75,7 @@ private:
 
     std::vector<Pair> records_;  // as added: a run of points per record
     std::vector<ContactPoint> points_;
-    std::vector<Pair> pairs_;    // this step's, one per collider pair, sorted
+    std::vector<Pair> pairs_;  // this step's, one per collider pair, sorted
     std::vector<ContactPoint> pair_points_;
     std::vector<Pair> tracked_;  // the previous step's pairs, as messages left them
     std::vector<Event> events_;

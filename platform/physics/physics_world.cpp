@@ -1,12 +1,12 @@
 #include "platform/physics/physics_world.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
@@ -112,7 +112,8 @@ struct PhysicsWorld::Impl {
 
     class Dispatcher : public btCollisionDispatcher {
     public:
-        Dispatcher(btCollisionConfiguration* config, Impl& impl) : btCollisionDispatcher(config), impl_(impl) {
+        Dispatcher(btCollisionConfiguration* config, Impl& impl)
+            : btCollisionDispatcher(config), impl_(impl) {
             setNearCallback(&Dispatcher::near_callback);
         }
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -125,7 +126,8 @@ struct PhysicsWorld::Impl {
     private:
         // A trigger pair starts each step without points: a persistent point would follow a
         // body deep into a trigger and outlive the overlap. Solid pairs keep theirs for the solver.
-        static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+        static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& base,
+                                  const btDispatcherInfo& info) {
             auto& self = static_cast<Dispatcher&>(base);
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -133,7 +135,8 @@ struct PhysicsWorld::Impl {
                 self.needsCollision(a, b)) {
                 self.manifolds_.resize(0);
                 pair.m_algorithm->getAllContactManifolds(self.manifolds_);
-                for (int i = 0; i < self.manifolds_.size(); ++i) self.manifolds_[i]->clearManifold();
+                for (int i = 0; i < self.manifolds_.size(); ++i)
+                    self.manifolds_[i]->clearManifold();
             }
             defaultNearCallback(pair, base, info);
         }
@@ -163,9 +166,12 @@ struct PhysicsWorld::Impl {
     // Queries read layers as they are now, not as of the last step.
     static int live_layer(const btCollisionObject* o) {
         if (o->getUserIndex() == physics_detail::kBodyOwner)
-            return clamp_layer(static_cast<const BodySlot*>(o->getUserPointer())->rb->game_object().layer());
+            return clamp_layer(
+                static_cast<const BodySlot*>(o->getUserPointer())->rb->game_object().layer());
         if (o->getUserIndex() == physics_detail::kColliderOwner)
-            return clamp_layer(static_cast<const ColliderSlot*>(o->getUserPointer())->collider->game_object().layer());
+            return clamp_layer(static_cast<const ColliderSlot*>(o->getUserPointer())
+                                   ->collider->game_object()
+                                   .layer());
         return 0;
     }
 
@@ -187,7 +193,9 @@ struct PhysicsWorld::Impl {
         return i;
     }
 
-    bool layers_ok(int a, int b) const { return (layer_masks[static_cast<std::size_t>(a)] >> b) & 1u; }
+    bool layers_ok(int a, int b) const {
+        return (layer_masks[static_cast<std::size_t>(a)] >> b) & 1u;
+    }
 
     bool may_touch(const btCollisionObject* a, const btCollisionObject* b) const {
         if (!a->isActive() && !b->isActive()) return false;
@@ -212,10 +220,13 @@ struct PhysicsWorld::Impl {
                 return std::make_unique<btBoxShape>(bt(half));
             }
             case ShapeDesc::Kind::Sphere:
-                return std::make_unique<btSphereShape>(std::max(std::abs(d.radius) * std::max({s.x, s.y, s.z}), kMinExtent));
+                return std::make_unique<btSphereShape>(
+                    std::max(std::abs(d.radius) * std::max({s.x, s.y, s.z}), kMinExtent));
             case ShapeDesc::Kind::Capsule: {
                 const int axis = d.direction >= 0 && d.direction <= 2 ? d.direction : 1;
-                const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+                const float across = axis == 0   ? std::max(s.y, s.z)
+                                     : axis == 1 ? std::max(s.x, s.z)
+                                                 : std::max(s.x, s.y);
                 const float r = std::max(std::abs(d.radius) * across, kMinExtent);
                 const float length = std::abs(d.height) * s[axis];
                 const float between = length - 2 * r;
@@ -239,11 +250,13 @@ struct PhysicsWorld::Impl {
             fault = "no triangles";
         else if (triangles.size() % 3 != 0)
             fault = "the triangle list is not a multiple of three long";
-        else if (std::any_of(triangles.begin(), triangles.end(),
-                             [&](int i) { return i < 0 || static_cast<std::size_t>(i) >= vertices.size(); }))
+        else if (std::any_of(triangles.begin(), triangles.end(), [&](int i) {
+                     return i < 0 || static_cast<std::size_t>(i) >= vertices.size();
+                 }))
             fault = "a triangle index is out of range";
         if (fault) {
-            world.log().error("physics: [" + o.name() + "] MeshCollider: " + fault + "; it collides with nothing");
+            world.log().error("physics: [" + o.name() + "] MeshCollider: " + fault +
+                              "; it collides with nothing");
             return nullptr;
         }
         if (convex) {
@@ -402,20 +415,23 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             const Transform& pt = part.collider->game_object().transform();
-            part.part_position = inv * (pt.position() + pt.rotation() * (part.desc.center * part.scale) - bp);
+            part.part_position =
+                inv * (pt.position() + pt.rotation() * (part.desc.center * part.scale) - bp);
             part.part_rotation = inv * pt.rotation();
             shapes.push_back(std::move(shape));
         }
         std::unique_ptr<btCollisionShape> compound;
         btCollisionShape* shape = &empty;
-        const bool direct = b.parts.size() == 1 && &b.parts[0]->collider->game_object() == &b.rb->game_object() &&
+        const bool direct = b.parts.size() == 1 &&
+                            &b.parts[0]->collider->game_object() == &b.rb->game_object() &&
                             b.parts[0]->desc.center == Vec3(0);
         if (direct) {
             shape = shapes[0].get();
         } else if (!b.parts.empty()) {
             auto c = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
             for (std::size_t i = 0; i < b.parts.size(); ++i)
-                c->addChildShape(bt(b.parts[i]->part_position, b.parts[i]->part_rotation), shapes[i].get());
+                c->addChildShape(bt(b.parts[i]->part_position, b.parts[i]->part_rotation),
+                                 shapes[i].get());
             compound = std::move(c);
             shape = compound.get();
         }
@@ -455,7 +471,8 @@ struct PhysicsWorld::Impl {
     static BodySlot* find_body(const Collider& c) {
         for (const Transform* t = &c.game_object().transform(); t; t = t->parent())
             for (const auto& comp : t->game_object().components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_) return rb->slot_;
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_)
+                    return rb->slot_;
         return nullptr;
     }
 
@@ -542,7 +559,8 @@ struct PhysicsWorld::Impl {
         const Rigidbody& rb = *b.rb;
         if (rb.isKinematic != b.kinematic) {
             rebuild(b);
-        } else if (rb.mass != b.mass || rb.useGravity != b.gravity || rb.constraints != b.constraints) {
+        } else if (rb.mass != b.mass || rb.useGravity != b.gravity ||
+                   rb.constraints != b.constraints) {
             read_fields(b);
             apply_mass(b);
             b.body->activate(true);
@@ -579,7 +597,8 @@ struct PhysicsWorld::Impl {
         if (!b.kinematic && body.isActive()) {
             // Drag as a rate, so that any value (1000 parks a vehicle) stays stable.
             if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + rb.drag * dt));
-            if (rb.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() / (1 + rb.angularDrag * dt));
+            if (rb.angularDrag > 0)
+                body.setAngularVelocity(body.getAngularVelocity() / (1 + rb.angularDrag * dt));
         }
         b.pre_velocity = vec(body.getLinearVelocity());
     }
@@ -590,8 +609,11 @@ struct PhysicsWorld::Impl {
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* other = m->getBody0() == &o ? m->getBody1() : m->getBody1() == &o ? m->getBody0() : nullptr;
-            if (other && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
+            const btCollisionObject* other = m->getBody0() == &o   ? m->getBody1()
+                                             : m->getBody1() == &o ? m->getBody0()
+                                                                   : nullptr;
+            if (other && !other->isStaticObject())
+                const_cast<btCollisionObject*>(other)->activate(true);
         }
     }
 
@@ -606,7 +628,9 @@ struct PhysicsWorld::Impl {
             const Transform& pt = part.collider->game_object().transform();
             if (&pt.game_object() == own) continue;
             const Quat inv = glm::inverse(bt_.rotation());
-            const Vec3 pos = inv * (pt.position() + pt.rotation() * (part.desc.center * part.scale) - bt_.position());
+            const Vec3 pos =
+                inv *
+                (pt.position() + pt.rotation() * (part.desc.center * part.scale) - bt_.position());
             const Quat rot = inv * pt.rotation();
             if (glm::all(glm::epsilonEqual(pos, part.part_position, 1e-5f)) &&
                 glm::all(glm::epsilonEqual(glm::vec4(rot.x, rot.y, rot.z, rot.w),
@@ -647,9 +671,10 @@ struct PhysicsWorld::Impl {
         if (o->getUserIndex() == physics_detail::kBodyOwner) {
             body = static_cast<const BodySlot*>(o->getUserPointer());
             if (body->parts.empty()) return s;
-            const std::size_t i = index >= 0 && static_cast<std::size_t>(index) < body->parts.size() && body->shape
-                                      ? static_cast<std::size_t>(index)
-                                      : 0;
+            const std::size_t i =
+                index >= 0 && static_cast<std::size_t>(index) < body->parts.size() && body->shape
+                    ? static_cast<std::size_t>(index)
+                    : 0;
             s.collider = body->parts[i]->collider;
             s.serial = body->parts[i]->serial;
         } else if (o->getUserIndex() == physics_detail::kColliderOwner) {
@@ -660,7 +685,8 @@ struct PhysicsWorld::Impl {
         }
         if (body) {
             s.body = body->rb;
-            s.velocity = body->kinematic ? vec(body->body->getLinearVelocity()) : body->pre_velocity;
+            s.velocity =
+                body->kinematic ? vec(body->body->getLinearVelocity()) : body->pre_velocity;
         }
         return s;
     }
@@ -684,7 +710,8 @@ struct PhysicsWorld::Impl {
                 if (trigger && p.getDistance() >= 0) continue;
                 const ContactSide sa = side(a, p.m_index0), sb = side(b, p.m_index1);
                 if (!sa.collider || !sb.collider) continue;
-                const Vec3 point = vec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+                const Vec3 point =
+                    vec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
                 tracker.add(sa, sb, trigger, point, vec(p.m_normalWorldOnB), p.getDistance());
             }
         }
@@ -697,13 +724,16 @@ struct PhysicsWorld::Impl {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const auto i = Impl::info(o);
-            return ((mask_ >> live_layer(o)) & 1u) && (triggers_ || !i.trigger) && o->getUserIndex() != 0;
+            return ((mask_ >> live_layer(o)) & 1u) && (triggers_ || !i.trigger) &&
+                   o->getUserIndex() != 0;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normal_in_world) override {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            normal = normal_in_world ? r.m_hitNormalLocal
-                                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normal = normal_in_world
+                         ? r.m_hitNormalLocal
+                         : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             return r.m_hitFraction;
         }
@@ -715,8 +745,8 @@ struct PhysicsWorld::Impl {
     };
 
     struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-        OverlapCollector(const btCollisionObject& probe, uint32_t mask, bool triggers, std::vector<Collider*>& out,
-                         const Impl& impl)
+        OverlapCollector(const btCollisionObject& probe, uint32_t mask, bool triggers,
+                         std::vector<Collider*>& out, const Impl& impl)
             : probe_(probe), mask_(mask), triggers_(triggers), out_(out), impl_(impl) {}
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -725,13 +755,16 @@ struct PhysicsWorld::Impl {
             const auto i = Impl::info(o);
             return ((mask_ >> live_layer(o)) & 1u) && (triggers_ || !i.trigger);
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
             if (cp.getDistance() > 0) return 0;
             const bool first_is_probe = w0->getCollisionObject() == &probe_;
-            const btCollisionObject* other = first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* other =
+                first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
             const auto s = impl_.side(other, first_is_probe ? index1 : index0);
-            if (s.collider && std::find(out_.begin(), out_.end(), s.collider) == out_.end()) out_.push_back(s.collider);
+            if (s.collider && std::find(out_.begin(), out_.end(), s.collider) == out_.end())
+                out_.push_back(s.collider);
             return 0;
         }
 
@@ -786,7 +819,9 @@ PhysicsWorld::PhysicsWorld(World& world) {
     impl_ = std::make_unique<Impl>(world);
 }
 
-std::size_t PhysicsWorld::bullet_allocations() { return g_bullet_allocations.load(std::memory_order_relaxed); }
+std::size_t PhysicsWorld::bullet_allocations() {
+    return g_bullet_allocations.load(std::memory_order_relaxed);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -831,8 +866,9 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
     return impl_->layers_ok(a, b);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
-                                                uint32_t layer_mask, bool include_triggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
+                                                float max_distance, uint32_t layer_mask,
+                                                bool include_triggers) {
     const float length = glm::length(direction);
     if (!(length > 0) || !(max_distance > 0)) return std::nullopt;
     // Bullet wants two end points; an endless ray stops well past any level.
@@ -840,8 +876,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     return linecast(origin, origin + direction / length * reach, layer_mask, include_triggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& to, uint32_t layer_mask,
-                                                 bool include_triggers) {
+std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& to,
+                                                 uint32_t layer_mask, bool include_triggers) {
     if (from == to) return std::nullopt;
     impl_->flush();
     Impl::NearestRay ray(layer_mask, include_triggers);
@@ -857,8 +893,8 @@ std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& t
     return hit;
 }
 
-void PhysicsWorld::overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out, uint32_t layer_mask,
-                                  bool include_triggers) {
+void PhysicsWorld::overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                  uint32_t layer_mask, bool include_triggers) {
     out.clear();
     if (!(radius > 0)) return;
     impl_->flush();
@@ -908,7 +944,8 @@ void PhysicsWorld::add(Rigidbody& rb) {
     if (rb.slot_) return;
     auto slot = std::make_unique<BodySlot>();
     slot->rb = &rb;
-    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, kMinMass), nullptr, &impl_->empty);
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, kMinMass), nullptr,
+                                                  &impl_->empty);
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
     slot->body = std::make_unique<btRigidBody>(info);
@@ -956,7 +993,9 @@ void PhysicsWorld::set_velocity(BodySlot& s, const Vec3& v) {
     s.body->activate(true);
 }
 
-Vec3 PhysicsWorld::angular_velocity(const BodySlot& s) const { return vec(s.body->getAngularVelocity()); }
+Vec3 PhysicsWorld::angular_velocity(const BodySlot& s) const {
+    return vec(s.body->getAngularVelocity());
+}
 
 void PhysicsWorld::set_angular_velocity(BodySlot& s, const Vec3& w) {
     s.body->setAngularVelocity(bt(w));
@@ -964,15 +1003,18 @@ void PhysicsWorld::set_angular_velocity(BodySlot& s, const Vec3& w) {
 }
 
 Vec3 PhysicsWorld::point_velocity(const BodySlot& s, const Vec3& world_point) const {
-    return vec(s.body->getVelocityInLocalPoint(bt(world_point) - s.body->getCenterOfMassPosition()));
+    return vec(
+        s.body->getVelocityInLocalPoint(bt(world_point) - s.body->getCenterOfMassPosition()));
 }
 
-void PhysicsWorld::apply_force(BodySlot& s, const Vec3& force, const Vec3* world_point, ForceMode mode) {
+void PhysicsWorld::apply_force(BodySlot& s, const Vec3& force, const Vec3* world_point,
+                               ForceMode mode) {
     impl_->flush();
     if (s.kinematic || s.rb->isKinematic) return;
     btRigidBody& body = *s.body;
     const float m = std::max(s.rb->mass, kMinMass);
-    const btVector3 rel = world_point ? bt(*world_point) - body.getCenterOfMassPosition() : btVector3(0, 0, 0);
+    const btVector3 rel =
+        world_point ? bt(*world_point) - body.getCenterOfMassPosition() : btVector3(0, 0, 0);
     switch (mode) {
         case ForceMode::Force:
             body.applyForce(bt(force), rel);

@@ -62,10 +62,13 @@ public:
     //
     // The nearest hit along the ray within max_distance on the mask's layers. `direction` need
     // not be unit; a zero direction hits nothing.
-    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance = kNoLimit,
-                                      uint32_t layer_mask = kDefaultRaycastLayers, bool include_triggers = false);
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
+                                      float max_distance = kNoLimit,
+                                      uint32_t layer_mask = kDefaultRaycastLayers,
+                                      bool include_triggers = false);
     // The first hit going from `from` to `to`.
-    std::optional<RaycastHit> linecast(const Vec3& from, const Vec3& to, uint32_t layer_mask = kDefaultRaycastLayers,
+    std::optional<RaycastHit> linecast(const Vec3& from, const Vec3& to,
+                                       uint32_t layer_mask = kDefaultRaycastLayers,
                                        bool include_triggers = false);
     // Colliders overlapping the sphere, each once, in no particular order; `out` is cleared first.
     void overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
@@ -98,7 +101,8 @@ private:
     void set_angular_velocity(physics_detail::BodySlot& s, const Vec3& w);
     Vec3 point_velocity(const physics_detail::BodySlot& s, const Vec3& world_point) const;
     // A force (or impulse) at a world point, or through the centre of mass when point is null.
-    void apply_force(physics_detail::BodySlot& s, const Vec3& force, const Vec3* world_point, ForceMode mode);
+    void apply_force(physics_detail::BodySlot& s, const Vec3& force, const Vec3* world_point,
+                     ForceMode mode);
     void apply_torque(physics_detail::BodySlot& s, const Vec3& torque, ForceMode mode);
     bool sleeping(const physics_detail::BodySlot& s) const;
     void wake(physics_detail::BodySlot& s);

@@ -23,7 +23,9 @@ void Rigidbody::set_velocity(const Vec3& v) {
         velocity_ = v;
 }
 
-Vec3 Rigidbody::angular_velocity() const { return slot_ ? physics_->angular_velocity(*slot_) : angular_velocity_; }
+Vec3 Rigidbody::angular_velocity() const {
+    return slot_ ? physics_->angular_velocity(*slot_) : angular_velocity_;
+}
 
 void Rigidbody::set_angular_velocity(const Vec3& w) {
     if (slot_)

@@ -53,7 +53,8 @@ public:
     Vec3 point_velocity(const Vec3& world_point) const;
 
     void add_force(const Vec3& force, ForceMode mode = ForceMode::Force);
-    void add_force_at_position(const Vec3& force, const Vec3& world_point, ForceMode mode = ForceMode::Force);
+    void add_force_at_position(const Vec3& force, const Vec3& world_point,
+                               ForceMode mode = ForceMode::Force);
     void add_relative_force(const Vec3& local_force, ForceMode mode = ForceMode::Force);
     void add_torque(const Vec3& torque, ForceMode mode = ForceMode::Force);
     void add_relative_torque(const Vec3& local_torque, ForceMode mode = ForceMode::Force);

@@ -4,12 +4,12 @@
 
 namespace {
 
+using physics_test::ContactRecorder;
+using physics_test::kStepFrame;
 using platform::ForceMode;
 using platform::GameObject;
 using platform::Rigidbody;
 using platform::Vec3;
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
 using testing_support::TestWorld;
 
 constexpr float kDt = 0.02f;
@@ -64,12 +64,14 @@ TEST_P(PhysicsBodiesForces, ActOnTheComingStepOnly) {
     EXPECT_NEAR(glm::distance(f.body.velocity(), GetParam().after_one_step), 0, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PhysicsBodiesForces,
-                         testing::Values(Push{"Force", ForceMode::Force, Vec3(100, 0, 0), Vec3(100 / 2.0f * kDt, 0, 0)},
-                                         Push{"Acceleration", ForceMode::Acceleration, Vec3(50, 0, 0), Vec3(50 * kDt, 0, 0)},
-                                         Push{"Impulse", ForceMode::Impulse, Vec3(0, 2, 0), Vec3(0, 1, 0)},
-                                         Push{"VelocityChange", ForceMode::VelocityChange, Vec3(0, 0, 3), Vec3(0, 0, 3)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PhysicsBodiesForces,
+    testing::Values(
+        Push{"Force", ForceMode::Force, Vec3(100, 0, 0), Vec3(100 / 2.0f * kDt, 0, 0)},
+        Push{"Acceleration", ForceMode::Acceleration, Vec3(50, 0, 0), Vec3(50 * kDt, 0, 0)},
+        Push{"Impulse", ForceMode::Impulse, Vec3(0, 2, 0), Vec3(0, 1, 0)},
+        Push{"VelocityChange", ForceMode::VelocityChange, Vec3(0, 0, 3), Vec3(0, 0, 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsBodies, AHugeDragBringsABodyToRest) {
     FreeBody f;

@@ -8,11 +8,11 @@
 
 namespace {
 
+using physics_test::ContactRecorder;
+using physics_test::kStepFrame;
 using platform::GameObject;
 using platform::Rigidbody;
 using platform::Vec3;
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
 using testing_support::TestWorld;
 
 // A 20 m floor whose top is at y = 0, and a one-metre box above it.
@@ -34,7 +34,7 @@ struct Impact {
     const char* name;
     float height;
     bool gravity;
-    float speed;  // set at the start, downwards
+    float speed;     // set at the start, downwards
     float expected;  // speed at impact
     float tolerance;
 };
@@ -68,7 +68,8 @@ TEST_P(PhysicsCollisions, EachSideSeesTheOtherMinusItselfAtImpact) {
         EXPECT_GT(p.normal.y, 0.99f);  // from the floor into the box
     }
     ASSERT_EQ(seen_by_floor.contacts.size(), hit.contacts.size());
-    for (const auto& p : seen_by_floor.contacts) EXPECT_LT(p.normal.y, -0.99f);  // from the box into the floor
+    for (const auto& p : seen_by_floor.contacts)
+        EXPECT_LT(p.normal.y, -0.99f);  // from the box into the floor
 
     // Then, held by gravity, it rests on the floor without touching anew.
     if (!c.gravity) return;
@@ -79,7 +80,8 @@ TEST_P(PhysicsCollisions, EachSideSeesTheOtherMinusItselfAtImpact) {
 INSTANTIATE_TEST_SUITE_P(Impacts, PhysicsCollisions,
                          testing::Values(Impact{"SteadyFourMetresPerSecond", 1, false, 4, 4, 1e-3f},
                                          // sqrt(2 g h) for a 2 m fall, give or take the integration
-                                         Impact{"FallingTwoMetres", 2, true, 0, std::sqrt(2 * 9.81f * 2), 0.25f}),
+                                         Impact{"FallingTwoMetres", 2, true, 0,
+                                                std::sqrt(2 * 9.81f * 2), 0.25f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsCollisionsSide, ADrivingCarSeesAWallPointingBackIntoIt) {
@@ -125,7 +127,8 @@ TEST(PhysicsCollisionsCompound, AChildColliderReportsToItsObjectAndToTheBodysObj
     body.mass = 10;
     GameObject& chassis = physics_test::make_box(world, "chassis", Vec3(0), Vec3(1));
     chassis.transform().set_parent(&truck.transform(), false);
-    chassis.transform().set_local_position(Vec3(0, -1, 0));  // its bottom 1.5 m below the truck's origin
+    chassis.transform().set_local_position(
+        Vec3(0, -1, 0));  // its bottom 1.5 m below the truck's origin
     auto& truck_log = truck.add_component<ContactRecorder>();
     auto& chassis_log = chassis.add_component<ContactRecorder>();
     auto& floor_log = world.find("floor")->add_component<ContactRecorder>();
@@ -142,7 +145,8 @@ TEST(PhysicsCollisionsShapes, EachShapeRestsOnAStaticMeshAtItsOwnHeight) {
     TestWorld world;
     GameObject& ground = world.create_object("ground");
     ground.add_component<platform::MeshCollider>().set_mesh(
-        {Vec3(-10, 0, -10), Vec3(10, 0, -10), Vec3(10, 0, 10), Vec3(-10, 0, 10)}, {0, 2, 1, 0, 3, 2});
+        {Vec3(-10, 0, -10), Vec3(10, 0, -10), Vec3(10, 0, 10), Vec3(-10, 0, 10)},
+        {0, 2, 1, 0, 3, 2});
     GameObject& box = physics_test::make_box(world, "box", Vec3(-3, 2, 0), Vec3(1, 0.5f, 1));
     GameObject& ball = physics_test::make_ball(world, "ball", Vec3(0, 2, 0), 0.3f);
     GameObject& person = world.create_object("person");
@@ -156,7 +160,8 @@ TEST(PhysicsCollisionsShapes, EachShapeRestsOnAStaticMeshAtItsOwnHeight) {
     sideways.direction = 0;
     for (GameObject* o : {&box, &ball, &person, &lying}) {
         auto& rb = o->add_component<Rigidbody>();
-        rb.constraints = platform::kFreezeRotationX | platform::kFreezeRotationY | platform::kFreezeRotationZ;
+        rb.constraints =
+            platform::kFreezeRotationX | platform::kFreezeRotationY | platform::kFreezeRotationZ;
     }
     world.step(150, kStepFrame);
     EXPECT_NEAR(box.transform().position().y, 0.25f, 0.03f);
@@ -168,11 +173,13 @@ TEST(PhysicsCollisionsShapes, EachShapeRestsOnAStaticMeshAtItsOwnHeight) {
 TEST(PhysicsCollisionsShapes, ABrokenMeshIsReportedAndCollidesWithNothing) {
     TestWorld world;
     GameObject& ground = world.create_object("ground");
-    ground.add_component<platform::MeshCollider>().set_mesh({Vec3(-10, 0, -10), Vec3(10, 0, -10)}, {0, 1, 7});
+    ground.add_component<platform::MeshCollider>().set_mesh({Vec3(-10, 0, -10), Vec3(10, 0, -10)},
+                                                            {0, 1, 7});
     GameObject& box = physics_test::make_box(world, "box", Vec3(0, 1, 0), Vec3(1));
     box.add_component<Rigidbody>();
     world.step(50, kStepFrame);
-    EXPECT_TRUE(world.log().contains("physics: [ground] MeshCollider: a triangle index is out of range"));
+    EXPECT_TRUE(
+        world.log().contains("physics: [ground] MeshCollider: a triangle index is out of range"));
     EXPECT_LT(box.transform().position().y, -1);
 }
 

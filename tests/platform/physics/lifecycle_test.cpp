@@ -4,12 +4,12 @@
 
 namespace {
 
+using physics_test::ContactRecorder;
+using physics_test::kStepFrame;
 using platform::GameObject;
 using platform::Ref;
 using platform::Rigidbody;
 using platform::Vec3;
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
 using testing_support::TestWorld;
 
 // A box dropped on a floor; someone acts inside a collision handler.
@@ -58,7 +58,8 @@ TEST_P(PhysicsLifecycle, RemovingTheBoxInsideACollisionHandlerIsSafe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, PhysicsLifecycle,
-                         testing::Values(Act{"FloorDestroysBox", true, true}, Act{"BoxDestroysItself", false, true},
+                         testing::Values(Act{"FloorDestroysBox", true, true},
+                                         Act{"BoxDestroysItself", false, true},
                                          Act{"FloorDeactivatesBox", true, false},
                                          Act{"BoxDeactivatesItself", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -6,11 +6,11 @@
 
 namespace {
 
+using physics_test::kStepFrame;
 using platform::Collider;
 using platform::GameObject;
 using platform::Rigidbody;
 using platform::Vec3;
-using physics_test::kStepFrame;
 using testing_support::TestWorld;
 
 // Along +x from the origin: a trigger at 3, a crate on layer 8 at 5 and a wall on layer 9 at 10.
@@ -55,10 +55,13 @@ TEST_P(PhysicsQueries, ARayHitsTheNearestColliderOnItsMask) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, PhysicsQueries,
-    testing::Values(Ray{"AllLayers", platform::kAllLayers, false, platform::PhysicsWorld::kNoLimit, "crate", 4.5f},
-                    Ray{"WallLayerOnly", 1u << 9, false, platform::PhysicsWorld::kNoLimit, "wall", 9.5f},
+    testing::Values(Ray{"AllLayers", platform::kAllLayers, false, platform::PhysicsWorld::kNoLimit,
+                        "crate", 4.5f},
+                    Ray{"WallLayerOnly", 1u << 9, false, platform::PhysicsWorld::kNoLimit, "wall",
+                        9.5f},
                     Ray{"NoLayer", 0, false, platform::PhysicsWorld::kNoLimit, nullptr, 0},
-                    Ray{"WithTriggers", platform::kAllLayers, true, platform::PhysicsWorld::kNoLimit, "gate", 2.5f},
+                    Ray{"WithTriggers", platform::kAllLayers, true,
+                        platform::PhysicsWorld::kNoLimit, "gate", 2.5f},
                     Ray{"TooShort", platform::kAllLayers, false, 4, nullptr, 0},
                     Ray{"JustLongEnough", platform::kAllLayers, false, 4.6f, "crate", 4.5f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -141,7 +144,8 @@ TEST(PhysicsQueriesLayers, MovingABodyToAnIgnoredLayerDropsItThroughAtTheNextSte
     EXPECT_LT(s.car.transform().position().y, 0.5f - 0.003f);  // falling at once
     s.world.step(50, kStepFrame);
     EXPECT_LT(s.car.transform().position().y, -2);
-    EXPECT_EQ(s.car_log.count("exit"), 1);  // it fell out of the zone, which is on the default layer
+    EXPECT_EQ(s.car_log.count("exit"),
+              1);  // it fell out of the zone, which is on the default layer
     EXPECT_EQ(s.car_log.count("collision"), 1);
 }
 

@@ -4,11 +4,11 @@
 
 namespace {
 
+using physics_test::ContactRecorder;
+using physics_test::kStepFrame;
 using platform::GameObject;
 using platform::Rigidbody;
 using platform::Vec3;
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
 using testing_support::TestWorld;
 
 // A ball moving down at 5 m/s (0.1 m a step) through a 2 m trigger box around the origin.
@@ -103,12 +103,18 @@ TEST_P(PhysicsTriggersRemoval, LeavesWithoutAnExitAndComesBackWithAnEnter) {
 INSTANTIATE_TEST_SUITE_P(
     Each, PhysicsTriggersRemoval,
     testing::Values(
-        Removal{"DeactivatedObject", [](auto& f) { f.ball.set_active(false); }, [](auto& f) { f.ball.set_active(true); }},
+        Removal{"DeactivatedObject", [](auto& f) { f.ball.set_active(false); },
+                [](auto& f) { f.ball.set_active(true); }},
         Removal{"DisabledCollider",
-                [](auto& f) { f.ball.template get_component<platform::SphereCollider>()->set_enabled(false); },
-                [](auto& f) { f.ball.template get_component<platform::SphereCollider>()->set_enabled(true); }},
+                [](auto& f) {
+                    f.ball.template get_component<platform::SphereCollider>()->set_enabled(false);
+                },
+                [](auto& f) {
+                    f.ball.template get_component<platform::SphereCollider>()->set_enabled(true);
+                }},
         Removal{"DestroyedObject", [](auto& f) { f.ball.destroy(); }, nullptr},
-        Removal{"DeactivatedZone", [](auto& f) { f.zone.set_active(false); }, [](auto& f) { f.zone.set_active(true); }}),
+        Removal{"DeactivatedZone", [](auto& f) { f.zone.set_active(false); },
+                [](auto& f) { f.zone.set_active(true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsTriggers, DeactivatingTheOtherObjectInsideAHandlerIsSafe) {
