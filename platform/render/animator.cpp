@@ -35,7 +35,15 @@ void Animator::error(const std::string& what) const {
     world().log().error("animator: [" + game_object().name() + "] " + what);
 }
 
+void Animator::settle() {
+    // An animator that was never enabled, or whose controller was replaced field by field, has
+    // no running state for it yet.
+    if (runs_.size() != controller.layers.size() || values_.size() != controller.parameters.size())
+        restart();
+}
+
 void Animator::set_bool(const std::string& name, bool value) {
+    settle();
     const int p = controller.parameter_index(name);
     if (p < 0 || static_cast<std::size_t>(p) >= values_.size())
         return error("no parameter \"" + name + "\"");
@@ -44,14 +52,16 @@ void Animator::set_bool(const std::string& name, bool value) {
 
 bool Animator::get_bool(const std::string& name) const {
     const int p = controller.parameter_index(name);
-    if (p < 0 || static_cast<std::size_t>(p) >= values_.size()) {
+    if (p < 0) {
         error("no parameter \"" + name + "\"");
         return false;
     }
-    return values_[static_cast<std::size_t>(p)] != 0;
+    const auto i = static_cast<std::size_t>(p);
+    return i < values_.size() ? values_[i] != 0 : controller.parameters[i].second;
 }
 
 void Animator::cross_fade(const std::string& state, float normalized_duration, int layer) {
+    settle();
     if (!valid(layer)) return error("no layer " + std::to_string(layer));
     const AnimatorLayer& l = controller.layers[static_cast<std::size_t>(layer)];
     const int to = l.state_index(state);
@@ -61,6 +71,7 @@ void Animator::cross_fade(const std::string& state, float normalized_duration, i
 }
 
 void Animator::cross_fade_in_fixed_time(const std::string& state, float seconds, int layer) {
+    settle();
     if (!valid(layer)) return error("no layer " + std::to_string(layer));
     const int to = controller.layers[static_cast<std::size_t>(layer)].state_index(state);
     if (to < 0) return error("layer " + std::to_string(layer) + " has no state \"" + state + "\"");
@@ -123,6 +134,7 @@ void Animator::begin_fade(int layer, int to, double seconds) {
 }
 
 void Animator::update() {
+    settle();
     const double dt = world().time().delta * std::max(0.0f, speed);
     for (std::size_t i = 0; i < runs_.size() && i < controller.layers.size(); ++i) {
         Run& r = runs_[i];

@@ -56,6 +56,7 @@ private:
 
     bool valid(int layer) const { return layer >= 0 && layer < layer_count(); }
     void restart();
+    void settle();
     bool conditions_hold(const AnimatorTransition& t) const;
     void begin_fade(int layer, int to, double seconds);
     void error(const std::string& what) const;

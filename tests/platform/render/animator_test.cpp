@@ -112,6 +112,16 @@ TEST_F(AnimatorScene, CrossFadeMovesOneLayerToANamedState) {
     person.set_active(true);
     EXPECT_EQ(animator.current_state(0), "Walk");
     EXPECT_FALSE(animator.get_bool("Dead"));
+
+    // An animator whose object has never been active takes parameters all the same.
+    GameObject& ghost = world.create_object("ghost");
+    ghost.set_active(false);
+    Animator& unseen = ghost.add_component<Animator>();
+    unseen.controller = animator.controller;
+    EXPECT_FALSE(unseen.get_bool("Dead"));
+    unseen.set_bool("Dead", true);
+    EXPECT_TRUE(unseen.get_bool("Dead"));
+    EXPECT_FALSE(world.log().contains("[ghost]"));
 }
 
 TEST(AnimatorController, BrokenControllersAreErrorsAtLoad) {
