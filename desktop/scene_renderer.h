@@ -1,0 +1,79 @@
+#pragma once
+// Draws the 3D scene: every enabled camera in increasing depth, into its viewport, seeing only the
+// layers of its culling mask. Meshes are shaded in their renderer's colour by the main directional
+// light; particles are round sprites, cloth sways with its accelerations, lens flares glow where
+// their object stands. GPU copies of meshes are keyed by mesh id and re-uploaded when a mesh's
+// version moves on, so a dented mesh is drawn dented the frame it changes.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "desktop/gl.h"
+#include "desktop/shader.h"
+#include "platform/math.h"
+
+namespace platform {
+class Camera;
+class Mesh;
+class World;
+}  // namespace platform
+
+namespace desktop {
+
+class Batch2D;
+
+// A glare to draw over the view, in framebuffer pixels (origin bottom left).
+struct FlareSpot {
+    platform::Vec2 position;
+    float radius;
+    platform::Color color;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Empty on success, else why the shaders did not build.
+    std::string init();
+    // Draws the world's cameras into the bound framebuffer of `width` × `height` pixels. With no
+    // camera the screen is cleared to black. `dt` is the real frame time (for cloth and flares).
+    void draw(platform::World& world, int width, int height, float dt);
+    // The lens flares found by the last draw, for the 2D pass on top.
+    const std::vector<FlareSpot>& flares() const { return flares_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        uint64_t version = 0;
+        GLsizei index_count = 0;
+        uint64_t used_frame = 0;
+    };
+
+    GpuMesh& upload(const platform::Mesh& mesh);
+    void draw_camera(platform::World& world, const platform::Camera& camera, int width, int height);
+    void draw_particles(platform::World& world, const platform::Camera& camera, const platform::Mat4& view_projection,
+                        float viewport_height);
+    void find_flares(platform::World& world, const platform::Camera& camera, const platform::Mat4& view_projection,
+                     int width, int height);
+    void evict_unused();
+
+    Shader mesh_shader_;
+    Shader particle_shader_;
+    GLuint particle_vao_ = 0, particle_vbo_ = 0;
+    std::vector<float> particle_data_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::vector<platform::Camera*> cameras_;
+    std::vector<FlareSpot> flares_;
+    std::unordered_map<uint64_t, float> flare_fade_;  // per flare handle: 0 hidden … 1 fully shown
+    std::vector<uint64_t> flares_seen_;                // flares whose fade moved this frame
+    std::vector<float> vertex_data_;
+    uint64_t frame_ = 0;
+    float time_ = 0;
+    float dt_ = 0;
+};
+
+}  // namespace desktop

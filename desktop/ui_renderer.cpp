@@ -1,0 +1,188 @@
+#include "desktop/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "desktop/batch_2d.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/gui_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/shine.h"
+#include "platform/ui/text.h"
+#include "platform/ui/tween_toggle.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+
+namespace desktop {
+
+using platform::Color;
+using platform::Rect;
+using platform::Vec2;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+template <class T>
+const T* enabled(const platform::GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<const T*>(c.get()); t && t->is_active_and_enabled()) return t;
+    return nullptr;
+}
+
+const platform::GameObject* parent_of(const platform::GameObject& o) {
+    const platform::Transform* p = o.transform().parent();
+    return p ? &p->game_object() : nullptr;
+}
+
+HAlign h_align(platform::TextAlignment a) {
+    switch (static_cast<int>(a) % 3) {
+        case 1: return HAlign::Center;
+        case 2: return HAlign::Right;
+        default: return HAlign::Left;
+    }
+}
+
+VAlign v_align(platform::TextAlignment a) {
+    switch (static_cast<int>(a) / 3) {
+        case 1: return VAlign::Middle;
+        case 2: return VAlign::Bottom;
+        default: return VAlign::Top;
+    }
+}
+
+// Where a ray from the rect's centre at `angle` (radians, counter-clockwise from +x) leaves it.
+Vec2 edge_point(const Rect& r, float angle) {
+    const Vec2 c = r.center(), d(std::cos(angle), std::sin(angle));
+    const float hw = r.width / 2, hh = r.height / 2;
+    const float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f;
+    const float ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
+    return c + d * std::min(tx, ty);
+}
+
+}  // namespace
+
+void UiRenderer::draw_image(Batch2D& batch, const platform::Image& image, const Rect& px, Color color) {
+    const float f = image.fill_amount();
+    if (f <= 0) return;
+    switch (image.fillMethod) {
+        case platform::FillMethod::Horizontal: {
+            Rect r = px;
+            r.width = px.width * f;
+            if (image.fillOrigin == 1) r.x = px.x_max() - r.width;
+            batch.rect(r, color);
+            return;
+        }
+        case platform::FillMethod::Vertical: {
+            Rect r = px;
+            r.height = px.height * f;
+            if (image.fillOrigin == 1) r.y = px.y_max() - r.height;
+            batch.rect(r, color);
+            return;
+        }
+        case platform::FillMethod::Radial360: {
+            if (f >= 1) {
+                batch.rect(px, color);
+                return;
+            }
+            // Origins 0 bottom, 1 right, 2 top, 3 left; the sweep turns clockwise unless told not to.
+            static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};
+            const float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
+            const float sweep = 2 * kPi * f * (image.fillClockwise ? -1.0f : 1.0f);
+            angles_.clear();
+            constexpr int kSteps = 48;
+            for (int i = 0; i <= kSteps; ++i) angles_.push_back(start + sweep * static_cast<float>(i) / kSteps);
+            // The rect's corners, so the fan follows its edges exactly.
+            const float cw = std::atan2(px.height, px.width);
+            for (const float corner : {cw, kPi - cw, kPi + cw, 2 * kPi - cw}) {
+                for (float turn = -2; turn <= 2; ++turn) {
+                    const float a = corner + turn * 2 * kPi;
+                    if ((a - start) * sweep > 0 && std::abs(a - start) < std::abs(sweep)) angles_.push_back(a);
+                }
+            }
+            std::sort(angles_.begin(), angles_.end(), [&](float a, float b) { return (a - start) * sweep < (b - start) * sweep; });
+            const Vec2 c = px.center();
+            for (std::size_t i = 1; i < angles_.size(); ++i)
+                batch.triangle(c, edge_point(px, angles_[i - 1]), edge_point(px, angles_[i]), color);
+            return;
+        }
+    }
+}
+
+void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch) {
+    effects_.clear();
+    for (const platform::UiElement& e : world.system<platform::UiSystem>().elements()) {
+        const platform::GameObject& o = *e.object;
+        const platform::GameObject* parent = parent_of(o);
+        while (!effects_.empty() && effects_.back().object != parent) effects_.pop_back();
+        Effect fx = effects_.empty() ? Effect{nullptr, 1, 1, {0, 0}} : effects_.back();
+        fx.object = &o;
+        if (const platform::TweenToggle* toggle = enabled<platform::TweenToggle>(o)) {
+            const float f = toggle->factor();
+            if (toggle->style == platform::TweenToggleStyle::Fade) {
+                fx.alpha *= f;
+            } else {
+                fx.offset += fx.scale * (1 - f) * e.rect.center();
+                fx.scale *= f;
+            }
+        }
+        effects_.push_back(fx);
+        if (fx.alpha <= 0 || fx.scale <= 0) continue;
+
+        const auto to_px = [&](const Rect& r) {
+            const float k = fx.scale * e.scale;
+            return Rect{(fx.scale * r.x + fx.offset.x) * e.scale, (fx.scale * r.y + fx.offset.y) * e.scale, r.width * k,
+                        r.height * k};
+        };
+        const Rect px = to_px(e.rect);
+        batch.set_clip(to_px(e.clip));
+        const platform::Button* button = enabled<platform::Button>(o);
+        for (const auto& c : o.components()) {
+            if (!c->is_active_and_enabled()) continue;
+            if (const auto* image = dynamic_cast<const platform::Image*>(c.get())) {
+                Color color = image->color;
+                if (button && !button->interactable) {
+                    color = {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, color.a * 0.5f};
+                } else if (button && button->pressed()) {
+                    color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+                }
+                color.a *= fx.alpha;
+                draw_image(batch, *image, px, color);
+            } else if (const auto* text = dynamic_cast<const platform::Text*>(c.get())) {
+                Color color = text->color;
+                color.a *= fx.alpha;
+                batch.text(text->text, px, static_cast<float>(text->fontSize) * e.scale * fx.scale, color,
+                           h_align(text->alignment), v_align(text->alignment));
+            } else if (const auto* shine = dynamic_cast<const platform::Shine*>(c.get())) {
+                const float band = px.width * std::clamp(shine->width, 0.0f, 1.0f);
+                const float centre = px.x + px.width * shine->position();
+                Color color = shine->color;
+                color.a *= fx.alpha;
+                batch.rect(platform::intersect(Rect{centre - band / 2, px.y, band, px.height}, px), color);
+            }
+        }
+    }
+    batch.set_clip(std::nullopt);
+}
+
+void UiRenderer::draw_gui(platform::World& world, Batch2D& batch, int height) {
+    const float h = static_cast<float>(height);
+    for (const platform::GuiCommand& cmd : world.system<platform::GuiSystem>().commands()) {
+        if (cmd.kind != platform::GuiCommandKind::DrawTexture || cmd.texture == 0) continue;
+        const Rect r = platform::intersect(cmd.rect, cmd.clip);
+        if (r.width <= 0 || r.height <= 0) continue;
+        // Corners in GUI space (y down), through the rotation, then turned over for the framebuffer.
+        const Vec2 gui[4] = {{r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}, {r.x, r.y}};
+        Vec2 p[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 q = cmd.matrix.apply(gui[i]);
+            p[i] = {q.x, h - q.y};
+        }
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        batch.quad(p, uv, cmd.color, Fill2D::Solid);
+    }
+}
+
+}  // namespace desktop

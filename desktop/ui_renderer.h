@@ -1,0 +1,45 @@
+#pragma once
+// The 2D passes over the 3D view: the UI canvases as the UiSystem lays them out (scaled from
+// their reference resolution), then the immediate-mode GUI commands of the frame's on_gui pass.
+//
+// UI look: an Image is its colour (sprites have no pictures in this build) cut to its fill
+// amount; a Button darkens its Image while pressed and greys it out when not interactable; Text
+// is DejaVu Sans wrapped in its rect; a Shine is a bright band across its widget. A TweenToggle
+// fades or scales its panel's subtree; scroll views clip their content.
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ui/rect.h"
+
+namespace platform {
+class GameObject;
+class Image;
+class World;
+}  // namespace platform
+
+namespace desktop {
+
+class Batch2D;
+
+class UiRenderer {
+public:
+    void draw_canvases(platform::World& world, Batch2D& batch);
+    // GUI space has y down; `height` is the framebuffer's, to turn it over.
+    void draw_gui(platform::World& world, Batch2D& batch, int height);
+
+private:
+    // What the panels above an element do to it: opacity, then p ↦ scale·p + offset (canvas units).
+    struct Effect {
+        const platform::GameObject* object;
+        float alpha;
+        float scale;
+        platform::Vec2 offset;
+    };
+
+    void draw_image(Batch2D& batch, const platform::Image& image, const platform::Rect& px, platform::Color color);
+
+    std::vector<Effect> effects_;
+    std::vector<float> angles_;
+};
+
+}  // namespace desktop
