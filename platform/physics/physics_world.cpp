@@ -25,9 +25,10 @@ enum OwnerKind : int { kBodyOwner = 1, kColliderOwner = 2 };
 struct ColliderSlot {
     Collider* collider = nullptr;
     uint64_t serial = 0;
-    BodySlot* body = nullptr;  // solid: part of its shape; trigger: rides along with it
-    bool pending = true;       // where it belongs is not worked out yet
-    bool trigger = false;      // as built
+    BodySlot* body = nullptr;           // solid: part of its shape; trigger: rides along with it
+    bool pending = true;                // where it belongs is not worked out yet
+    const Transform* parent = nullptr;  // its object's parent when that was worked out
+    bool trigger = false;               // as built
     int layer = 0;
     ShapeDesc desc;
     Vec3 scale{1};
@@ -498,6 +499,7 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < pending.size(); ++i) {
             ColliderSlot& s = *pending[i];
             s.pending = false;
+            s.parent = s.collider->game_object().transform().parent();
             BodySlot* b = find_body(*s.collider);
             s.body = b;
             if (b && !s.collider->isTrigger) {
@@ -525,8 +527,13 @@ struct PhysicsWorld::Impl {
                 detach(*s);
                 --i;
             }
-        for (auto& c : colliders)
-            if (c->object && shape_changed(*c)) detach(*c);
+        for (auto& c : colliders) {
+            // Moved under another parent, it may have joined or left a body.
+            if (!c->pending && c->collider->game_object().transform().parent() != c->parent)
+                detach(*c);
+            else if (c->object && shape_changed(*c))
+                detach(*c);
+        }
         for (auto& b : bodies) {
             for (ColliderSlot* part : b->parts)
                 if (part->collider->isTrigger != part->trigger) {

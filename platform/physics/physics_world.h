@@ -2,7 +2,8 @@
 // The physics of a world: one Bullet dynamics world, stepped once per engine fixed step with
 // exactly that step's duration, then contact messages (see ContactTracker for their rules).
 //
-// Each step: colliders and bodies enabled since the last step are built; kinematic bodies and
+// Each step: colliders and bodies enabled since the last step are built (so are those moved
+// under another parent, which may join or leave a body); kinematic bodies and
 // static colliders take their objects' transforms (game code may move them at any time); dynamic
 // bodies whose transforms game code moved are teleported there; the world steps; dynamic bodies
 // write their poses back to their objects; then the messages go out.

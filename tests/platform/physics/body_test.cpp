@@ -144,4 +144,23 @@ TEST(PhysicsBodies, ABodyKeepsItsVelocityWhileItsObjectIsInactive) {
     EXPECT_NEAR(f.ball.transform().position().z, 2 * 4 * kDt, 1e-4);
 }
 
+TEST(PhysicsBodies, AColliderMovedUnderABodyBecomesPartOfIt) {
+    TestWorld world;
+    GameObject& cart = physics_test::make_box(world, "cart", Vec3(0, 5, 0), Vec3(1));
+    auto& body = cart.add_component<Rigidbody>();
+    body.useGravity = false;
+    GameObject& crate = physics_test::make_box(world, "crate", Vec3(0, 7, 0), Vec3(1));
+    world.step(2, kStepFrame);
+    crate.transform().set_parent(&cart.transform());
+    body.set_velocity(Vec3(1, 0, 0));
+    world.step(50, kStepFrame);
+    EXPECT_NEAR(crate.transform().position().x, 1, 0.01f);  // carried along, not left standing
+    const auto hit = physics_test::physics(world).raycast(Vec3(1, 10, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->attached_rigidbody(), &body);
+    crate.transform().set_parent(nullptr);
+    world.step(1, kStepFrame);
+    EXPECT_EQ(crate.get_component<platform::BoxCollider>()->attached_rigidbody(), nullptr);
+}
+
 }  // namespace
