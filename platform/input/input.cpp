@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace platform {
 
 namespace {
@@ -30,8 +29,12 @@ void Input::press_key(Key key) {
 void Input::release_key(Key key) {
     if (known(key)) queue_.push_back({EventKind::KeyUp, index(key), {}});
 }
-void Input::press_button(std::string_view name) { queue_.push_back({EventKind::ButtonDown, button_index(name), {}}); }
-void Input::release_button(std::string_view name) { queue_.push_back({EventKind::ButtonUp, button_index(name), {}}); }
+void Input::press_button(std::string_view name) {
+    queue_.push_back({EventKind::ButtonDown, button_index(name), {}});
+}
+void Input::release_button(std::string_view name) {
+    queue_.push_back({EventKind::ButtonUp, button_index(name), {}});
+}
 void Input::pointer_down(Vec2 p) { queue_.push_back({EventKind::PointerDown, 0, p}); }
 void Input::pointer_move(Vec2 p) { queue_.push_back({EventKind::PointerMove, 0, p}); }
 void Input::pointer_up(Vec2 p) { queue_.push_back({EventKind::PointerUp, 0, p}); }
@@ -60,7 +63,8 @@ const Input::NamedButton* Input::find_button(std::string_view name) const {
 }
 
 std::size_t Input::button_index(std::string_view name) {
-    if (const NamedButton* b = find_button(name)) return static_cast<std::size_t>(b - buttons_.data());
+    if (const NamedButton* b = find_button(name))
+        return static_cast<std::size_t>(b - buttons_.data());
     buttons_.push_back({std::string(name)});
     return buttons_.size() - 1;
 }

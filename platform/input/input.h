@@ -80,7 +80,15 @@ public:
     void after_gui() override;
 
 private:
-    enum class EventKind { KeyDown, KeyUp, ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp };
+    enum class EventKind {
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        ButtonUp,
+        PointerDown,
+        PointerMove,
+        PointerUp
+    };
     struct InputEvent {
         EventKind kind;
         std::size_t index;  // key or button

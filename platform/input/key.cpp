@@ -6,6 +6,7 @@ namespace platform {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kKeyCount> kNames = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
     "V", "W", "X", "Y", "Z",
@@ -15,6 +16,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "LeftShift", "RightShift", "LeftControl", "RightControl",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
 };
+// clang-format on
 
 static_assert(!kNames.back().empty(), "every key has a name");
 

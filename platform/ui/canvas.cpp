@@ -9,14 +9,16 @@
 namespace platform {
 
 TOLVANEER_DESCRIBE(Canvas, "Canvas") {
-    d.field("referenceResolution", &Canvas::referenceResolution).field("sortOrder", &Canvas::sortOrder);
+    d.field("referenceResolution", &Canvas::referenceResolution)
+        .field("sortOrder", &Canvas::sortOrder);
 }
 
 float Canvas::scale_factor() const {
     // A broken reference size falls back to one pixel per unit rather than dividing by zero.
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     const GuiSystem& screen = world().system<GuiSystem>();
-    return std::min(screen.screen_width() / referenceResolution.x, screen.screen_height() / referenceResolution.y);
+    return std::min(screen.screen_width() / referenceResolution.x,
+                    screen.screen_height() / referenceResolution.y);
 }
 
 Rect Canvas::rect() const {

@@ -7,15 +7,20 @@
 namespace platform {
 
 GuiMatrix GuiMatrix::after(const GuiMatrix& m) const {
-    return {a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-            b * m.c + d * m.d,         a * m.tx + c * m.ty + tx,  b * m.tx + d * m.ty + ty};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 GuiMatrix GuiMatrix::rotation_about(float degrees, Vec2 pivot) {
     const float r = glm::radians(degrees);
     const float cs = std::cos(r), sn = std::sin(r);
     // Translate the pivot to the origin, turn, translate back.
-    return {cs, sn, -sn, cs, pivot.x - cs * pivot.x + sn * pivot.y, pivot.y - sn * pivot.x - cs * pivot.y};
+    return {cs,
+            sn,
+            -sn,
+            cs,
+            pivot.x - cs * pivot.x + sn * pivot.y,
+            pivot.y - sn * pivot.x - cs * pivot.y};
 }
 
 GuiSystem::GuiSystem(World& world) : world_(world) {

@@ -77,7 +77,9 @@ public:
 
     // Commands, for on_gui(). Rects are in the coordinates of the innermost open group.
     void draw_texture(const Rect& rect, TextureId texture);
-    void draw_texture(const Rect& rect, std::string_view texture) { draw_texture(rect, this->texture(texture)); }
+    void draw_texture(const Rect& rect, std::string_view texture) {
+        draw_texture(rect, this->texture(texture));
+    }
     void set_color(const Color& tint);
     const Color& color() const { return color_; }
     void rotate_around_pivot(float degrees, Vec2 pivot);
@@ -99,7 +101,9 @@ private:
     };
     struct StringHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
 
     GuiCommand& record(GuiCommandKind kind);

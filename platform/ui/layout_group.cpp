@@ -28,12 +28,14 @@ void LayoutGroup::refresh() {
         const Vec2 size = r->sizeDelta;
         // Top-left corner of the child, measured right and down from the group's top-left.
         const Vec2 corner = horizontal ? Vec2(cursor, paddingTop) : Vec2(paddingLeft, cursor);
-        r->anchoredPosition = {corner.x + size.x * r->pivot.x, -corner.y - size.y * (1 - r->pivot.y)};
+        r->anchoredPosition = {corner.x + size.x * r->pivot.x,
+                               -corner.y - size.y * (1 - r->pivot.y)};
         cursor += horizontal ? size.x : size.y;
     }
     content_length_ = cursor + (horizontal ? paddingRight : paddingBottom);
     if (!fitContent) return;
-    if (UiRect* own = get_component<UiRect>()) (horizontal ? own->sizeDelta.x : own->sizeDelta.y) = content_length_;
+    if (UiRect* own = get_component<UiRect>())
+        (horizontal ? own->sizeDelta.x : own->sizeDelta.y) = content_length_;
 }
 
 }  // namespace platform

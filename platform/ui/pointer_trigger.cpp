@@ -3,7 +3,8 @@
 namespace platform {
 
 TOLVANEER_DESCRIBE(PointerTrigger, "PointerTrigger") {
-    d.field("onPointerDown", &PointerTrigger::onPointerDown).field("onPointerUp", &PointerTrigger::onPointerUp);
+    d.field("onPointerDown", &PointerTrigger::onPointerDown)
+        .field("onPointerUp", &PointerTrigger::onPointerUp);
 }
 
 }  // namespace platform

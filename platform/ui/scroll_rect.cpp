@@ -47,7 +47,8 @@ void ScrollRect::set_horizontal_normalized_position(float position) {
 
 void ScrollRect::drag_by(float canvas_units) {
     const float r = range();
-    if (r > 0) set_horizontal_normalized_position(horizontal_normalized_position() - canvas_units / r);
+    if (r > 0)
+        set_horizontal_normalized_position(horizontal_normalized_position() - canvas_units / r);
 }
 
 float ScrollRect::range() const {

@@ -5,7 +5,9 @@
 namespace platform {
 
 TOLVANEER_DESCRIBE(Shine, "Shine") {
-    d.field("width", &Shine::width).field("color", &Shine::color).field("position", Shine::position_field());
+    d.field("width", &Shine::width)
+        .field("color", &Shine::color)
+        .field("position", Shine::position_field());
 }
 
 // A scene may author any number; reading clamps it.

@@ -9,6 +9,8 @@ TOLVANEER_DESCRIBE(TweenRotation, "TweenRotation") {
     describe_tween_timing(d);
 }
 
-void TweenRotation::apply(float factor) { transform().set_local_euler_angles(glm::mix(from, to, factor)); }
+void TweenRotation::apply(float factor) {
+    transform().set_local_euler_angles(glm::mix(from, to, factor));
+}
 
 }  // namespace platform

@@ -36,25 +36,30 @@ bool takes_taps(const GameObject& o) {
     return false;
 }
 
+GameObject* parent_of(const GameObject& o) {
+    const Transform* p = o.transform().parent();
+    return p ? &p->game_object() : nullptr;
+}
+
 bool handles_presses(const GameObject& o) {
     return enabled_component<Button>(o) || enabled_component<PointerTrigger>(o);
 }
 
 // The nearest object at or above `o` that handles presses.
 GameObject* press_handler(GameObject* o) {
-    for (; o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
+    for (; o; o = parent_of(*o))
         if (handles_presses(*o)) return o;
     return nullptr;
 }
 
 ScrollRect* scroll_view_above(GameObject* o) {
-    for (; o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
+    for (; o; o = parent_of(*o))
         if (auto* s = enabled_component<ScrollRect>(*o)) return s;
     return nullptr;
 }
 
 const Canvas* canvas_above(const GameObject& o) {
-    for (const GameObject* p = &o; p; p = p->transform().parent() ? &p->transform().parent()->game_object() : nullptr)
+    for (const GameObject* p = &o; p; p = parent_of(*p))
         if (auto* c = p->get_component<Canvas>()) return c;
     return nullptr;
 }
@@ -78,8 +83,8 @@ struct HierarchyKey {
     }
     friend bool operator<(const HierarchyKey& a, const HierarchyKey& b) {
         if (a.scene != b.scene) return a.scene < b.scene;
-        return std::lexicographical_compare(a.index.begin(), a.index.begin() + a.depth, b.index.begin(),
-                                            b.index.begin() + b.depth);
+        return std::lexicographical_compare(a.index.begin(), a.index.begin() + a.depth,
+                                            b.index.begin(), b.index.begin() + b.depth);
     }
 };
 
@@ -113,7 +118,8 @@ std::string UiSystem::tap_problem(std::string_view path) const {
 
 void UiSystem::add_canvas(Canvas& canvas) {
     Ref<Canvas> ref(&canvas);
-    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end()) canvases_.push_back(ref);
+    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end())
+        canvases_.push_back(ref);
 }
 
 void UiSystem::remove_canvas(Canvas& canvas) { std::erase(canvases_, Ref<Canvas>(&canvas)); }
@@ -129,10 +135,11 @@ const std::vector<UiElement>& UiSystem::elements() {
         if (c->is_active_and_enabled() && !(parent && canvas_above(parent->game_object())))
             drawing_order_.push_back(c);
     }
-    std::stable_sort(drawing_order_.begin(), drawing_order_.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-        return HierarchyKey(a->game_object()) < HierarchyKey(b->game_object());
-    });
+    std::stable_sort(drawing_order_.begin(), drawing_order_.end(),
+                     [](const Canvas* a, const Canvas* b) {
+                         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+                         return HierarchyKey(a->game_object()) < HierarchyKey(b->game_object());
+                     });
     for (const Canvas* c : drawing_order_) {
         const Rect r = c->rect();
         walk(c->game_object(), *c, c->scale_factor(), r, r, true);
@@ -140,7 +147,8 @@ const std::vector<UiElement>& UiSystem::elements() {
     return elements_;
 }
 
-void UiSystem::walk(GameObject& o, const Canvas& canvas, float scale, const Rect& parent, Rect clip, bool root) {
+void UiSystem::walk(GameObject& o, const Canvas& canvas, float scale, const Rect& parent, Rect clip,
+                    bool root) {
     if (!o.active_in_hierarchy() || o.is_destroying()) return;
     Rect rect = parent;
     if (const Canvas* own = root ? &canvas : o.get_component<Canvas>())
@@ -148,8 +156,10 @@ void UiSystem::walk(GameObject& o, const Canvas& canvas, float scale, const Rect
     else if (const UiRect* r = o.get_component<UiRect>())
         rect = r->compute(parent);
     elements_.push_back({&o, &canvas, scale, rect, clip});
-    if (const ScrollRect* s = enabled_component<ScrollRect>(o); s && s->clipping) clip = intersect(clip, rect);
-    for (Transform* child : o.transform().children()) walk(child->game_object(), canvas, scale, rect, clip, false);
+    if (const ScrollRect* s = enabled_component<ScrollRect>(o); s && s->clipping)
+        clip = intersect(clip, rect);
+    for (Transform* child : o.transform().children())
+        walk(child->game_object(), canvas, scale, rect, clip, false);
 }
 
 GameObject* UiSystem::hit(Vec2 p) {
@@ -171,7 +181,8 @@ void UiSystem::dispatch_input() {
 void UiSystem::handle(const PointerEvent& e) {
     switch (e.kind) {
         case EventKind::Press: {
-            if (held_) end_press(nullptr, false);  // a second press without a release ends the first
+            if (held_)
+                end_press(nullptr, false);  // a second press without a release ends the first
             GameObject* top = hit(e.point);
             begin_press(press_handler(top), top, e.point);
             break;

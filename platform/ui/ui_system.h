@@ -83,7 +83,8 @@ private:
     void handle(const PointerEvent& e);
     void begin_press(GameObject* handler, GameObject* scroll_from, Vec2 point);
     void end_press(GameObject* release_handler, bool allow_click);
-    void walk(GameObject& object, const Canvas& canvas, float scale, const Rect& parent, Rect clip, bool root);
+    void walk(GameObject& object, const Canvas& canvas, float scale, const Rect& parent, Rect clip,
+              bool root);
 
     World& world_;
     std::vector<PointerEvent> queue_;

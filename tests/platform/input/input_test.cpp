@@ -1,8 +1,9 @@
-#include <functional>
+#include "platform/input/input.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/input/input.h"
+#include <functional>
+
 #include "tests/support/test_world.h"
 
 namespace {
@@ -122,8 +123,11 @@ TEST_F(InputFixture, DragsBecomeSwipesNamedByTheirLargerDirection) {
         Vec2 to;
         const char* direction;
     };
-    const Case cases[] = {
-        {{400, 300}, "Right"}, {{200, 310}, "Left"}, {{330, 400}, "Up"}, {{290, 200}, "Down"}, {{400, 400}, "Right"}};
+    const Case cases[] = {{{400, 300}, "Right"},
+                          {{200, 310}, "Left"},
+                          {{330, 400}, "Up"},
+                          {{290, 200}, "Down"},
+                          {{400, 400}, "Right"}};
     for (const Case& c : cases) {
         TestWorld w;
         Input& in = w.system<Input>();

@@ -1,8 +1,9 @@
-#include <functional>
+#include "platform/ui/gui_system.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/gui_system.h"
+#include <functional>
+
 #include "tests/support/test_world.h"
 
 namespace {
@@ -112,7 +113,8 @@ TEST_F(GuiFixture, UnbalancedGroupsAreReported) {
     world.log().clear();
     hook.draw = [](GuiSystem& g) { g.draw_texture(Rect{5, 5, 1, 1}, "dot"); };
     world.step();
-    EXPECT_EQ(draws().at(0)->rect, (Rect{5, 5, 1, 1}));  // the open group did not leak into this pass
+    EXPECT_EQ(draws().at(0)->rect,
+              (Rect{5, 5, 1, 1}));  // the open group did not leak into this pass
 }
 
 TEST_F(GuiFixture, TexturesAreInternedWithTheirSizesAndTheScreenSizeIsSettable) {

@@ -17,7 +17,9 @@ using testing_support::TestWorld;
 
 // The widgets read from a scene file behave as the ones built in code.
 TEST(UiScene, AuthoredWidgetsLoadAndAnswerTaps) {
-    TestWorld world({.asset_dir = TOLVANEER_TEST_DIR "/platform/ui/assets"});
+    platform::WorldConfig config;
+    config.asset_dir = TOLVANEER_TEST_DIR "/platform/ui/assets";
+    TestWorld world(config);
     world.set_scene_source(&world.system<platform::JsonSceneSource>());
     world.load_scene("ui_menu");
     world.step();
@@ -38,7 +40,8 @@ TEST(UiScene, AuthoredWidgetsLoadAndAnswerTaps) {
     EXPECT_FLOAT_EQ(strip->range(), 300);
     strip->set_horizontal_normalized_position(0.5f);
     EXPECT_EQ(controller->calls, 3);
-    EXPECT_FLOAT_EQ(world.find("Canvas/Strip/Tiles/Day1")->get_component<platform::UiRect>()->rect().x, -150);
+    EXPECT_FLOAT_EQ(
+        world.find("Canvas/Strip/Tiles/Day1")->get_component<platform::UiRect>()->rect().x, -150);
 
     platform::Transform* hidden = world.find("Canvas")->transform().find("Settings");
     ASSERT_NE(hidden, nullptr);

@@ -1,3 +1,5 @@
+#include "platform/ui/ui_system.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/event.h"
@@ -8,7 +10,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_system.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -64,8 +65,10 @@ TEST_F(UiFixture, ButtonClicksOnlyWhenInteractableEnabledAndActive) {
         bool interactable, enabled, active;
         int clicks;
     };
-    const Case cases[] = {
-        {true, true, true, 1}, {false, true, true, 0}, {true, false, true, 0}, {true, true, false, 0}};
+    const Case cases[] = {{true, true, true, 1},
+                          {false, true, true, 0},
+                          {true, false, true, 0},
+                          {true, true, false, 0}};
     for (const Case& c : cases) {
         TestWorld w;
         GameObject& root = w.create_object("Canvas");
@@ -142,10 +145,14 @@ TEST_F(UiFixture, PersistentClickCallsTheBoundOperation) {
     Button& b = button(root, "Play", {0, 0, 100, 100}, unused);
     GameObject& target = world.create_object("Controller");
     auto& recorder = target.add_component<Recorder>();
-    b.onClick.persistent.push_back({platform::Ref<GameObject>(target), platform::Ref<platform::Component>(recorder),
-                                    "Count", {}});
-    b.onClick.persistent.push_back({platform::Ref<GameObject>(target), platform::Ref<platform::Component>(recorder),
-                                    "Add", {platform::Value(10)}});
+    b.onClick.persistent.push_back({platform::Ref<GameObject>(target),
+                                    platform::Ref<platform::Component>(recorder),
+                                    "Count",
+                                    {}});
+    b.onClick.persistent.push_back({platform::Ref<GameObject>(target),
+                                    platform::Ref<platform::Component>(recorder),
+                                    "Add",
+                                    {platform::Value(10)}});
     ui().tap({50, 50});
     world.step();
     EXPECT_EQ(recorder.calls, 11);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/canvas.h"
@@ -83,14 +83,16 @@ TEST(UiRect, CanvasFitsTheReferenceToTheScreenAndChildrenFollowIt) {
 class NoReferences : public platform::FieldReader {
 public:
     GameObject* object(std::string_view) override { return nullptr; }
-    platform::Component* component(std::string_view, bool (*)(const platform::Component*), std::string_view) override {
+    platform::Component* component(std::string_view, bool (*)(const platform::Component*),
+                                   std::string_view) override {
         return nullptr;
     }
 };
 
 TEST(UiFractions, FillAmountAndShinePositionClampToTheUnitInterval) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::pair<float, float> cases[] = {{-0.5f, 0}, {0, 0}, {0.3f, 0.3f}, {1, 1}, {2.5f, 1}, {nan, 0}};
+    const std::pair<float, float> cases[] = {{-0.5f, 0}, {0, 0},    {0.3f, 0.3f},
+                                             {1, 1},     {2.5f, 1}, {nan, 0}};
     TestWorld world;
     GameObject& o = world.create_object("bar");
     auto& image = o.add_component<Image>();
@@ -112,7 +114,8 @@ TEST(UiScrollRect, ValueChangedFiresOnChangeOnlyWithTheClampedPosition) {
     auto& scroll = view.add_component<ScrollRect>();
     std::vector<float> changes;
     scroll.onValueChanged.add_listener([&](float v) { changes.push_back(v); });
-    for (float v : {0.2f, 0.2f, 0.0f, 0.35f, 3.0f, 1.0f, 1.5f}) scroll.set_horizontal_normalized_position(v);
+    for (float v : {0.2f, 0.2f, 0.0f, 0.35f, 3.0f, 1.0f, 1.5f})
+        scroll.set_horizontal_normalized_position(v);
     EXPECT_EQ(changes, (std::vector<float>{0.2f, 0.0f, 0.35f, 1.0f}));
 }
 
@@ -141,7 +144,8 @@ TEST(UiLayoutGroup, LinesUpActiveChildrenInsideThePaddingAndFitsItsContent) {
     TestWorld world;
     GameObject& strip = world.create_object("Strip");
     auto& own = strip.add_component<UiRect>();
-    own.anchorMin = own.anchorMax = own.pivot = {0, 1};  // hangs from the reference screen's top left
+    own.anchorMin = own.anchorMax =
+        own.pivot = {0, 1};  // hangs from the reference screen's top left
     own.sizeDelta = {0, 120};
     auto& group = strip.add_component<LayoutGroup>();
     group.spacing = 10;
@@ -151,7 +155,8 @@ TEST(UiLayoutGroup, LinesUpActiveChildrenInsideThePaddingAndFitsItsContent) {
     group.fitContent = true;
     std::vector<UiRect*> tiles;
     for (int i = 0; i < 4; ++i) {
-        auto& t = world.create_object("Tile" + std::to_string(i), &strip.transform()).add_component<UiRect>();
+        auto& t = world.create_object("Tile" + std::to_string(i), &strip.transform())
+                      .add_component<UiRect>();
         t.sizeDelta = {100 + 10.0f * i, 80};
         tiles.push_back(&t);
     }
