@@ -45,6 +45,7 @@ void BikeController::start() {
     s.radius = wheelRadius;
     s.travel = suspensionDistance;
     s.grip = 1.5f;
+    s.tractionAtCentre = true;
     const float half = wheelBase / 2;
     wheels_.configure({{0, wheelHeight, half}, {0, wheelHeight, -half}}, s, false, true);
 }
@@ -62,10 +63,10 @@ void BikeController::fixed_update() {
     const float fwd_pedal = std::clamp(throttle, 0.0f, 1.0f);
     const float rev_pedal = std::clamp(reverse, 0.0f, 1.0f);
     if (fwd_pedal > 0 && forward > -0.5f)
-        c.drive += fwd_pedal * acceleration * boost * std::clamp(1 - forward / (topSpeed * boost), 0.0f, 1.0f);
+        c.drive += fwd_pedal * acceleration * boost * top_speed_fade(forward, topSpeed * boost);
     if (rev_pedal > 0) {
         if (forward > 0.5f) c.brake += rev_pedal * brakeDeceleration;
-        else c.drive -= rev_pedal * reverseAcceleration * std::clamp(1 + forward / reverseTopSpeed, 0.0f, 1.0f);
+        else c.drive -= rev_pedal * reverseAcceleration * top_speed_fade(-forward, reverseTopSpeed);
     }
     if (brake) c.brake += brakeDeceleration;
     wheels_.step(world().system<PhysicsWorld>(), *rb, c, dt);

@@ -36,8 +36,14 @@ void CarAiDriver::fixed_update() {
         return;
     }
     const float steer = std::clamp(bearing * steerSensitivity, -1.0f, 1.0f);
-    const float throttle = std::fabs(bearing) > cautiousAngle ? cautiousThrottle : 1.0f;
-    car_->move(steer, throttle, 0, 0);
+    if (std::fabs(bearing) <= cautiousAngle) {
+        car_->move(steer, 1, 0, 0);
+        return;
+    }
+    // Far off its line: slow to a speed at which it can turn round within the gap.
+    const float turning_speed = std::max(6.0f, distance * 0.5f);
+    const bool too_fast = car_->forward_speed() > turning_speed;
+    car_->move(steer, too_fast ? 0.0f : cautiousThrottle, too_fast ? 0.6f : 0.0f, 0);
 }
 
 void CarAiDriver::on_disable() {

@@ -72,10 +72,10 @@ void CarController::fixed_update() {
     if (accel_ > 0) {
         // Pressing on while rolling backwards brakes first.
         if (forward < -0.5f) c.brake += accel_ * brakeDeceleration;
-        else c.drive = accel_ * acceleration * std::clamp(1 - forward / topSpeed, 0.0f, 1.0f);
+        else c.drive = accel_ * acceleration * top_speed_fade(forward, topSpeed);
     } else if (accel_ < 0) {
         if (forward > 0.5f) c.brake += -accel_ * brakeDeceleration;
-        else c.drive = accel_ * reverseAcceleration * std::clamp(1 + forward / (topSpeed * 0.3f), 0.0f, 1.0f);
+        else c.drive = accel_ * reverseAcceleration * top_speed_fade(-forward, topSpeed * 0.3f);
     }
     c.brake += footbrake_ * brakeDeceleration;
     c.handbrake = handbrake_ * handbrakeDeceleration;

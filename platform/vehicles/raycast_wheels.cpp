@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/game_object.h"
@@ -18,6 +19,8 @@ constexpr float kTwoPi = 6.2831853f;
 // feel light rather than on rails.
 constexpr float kSlipCancel = 0.6f;
 constexpr float kRollingResistance = 0.15f;  // m/s²
+// At most this share of a wheel's closing speed is taken out in one step.
+constexpr float kMaxDamperShare = 0.5f;
 
 btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -25,7 +28,11 @@ Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // The nearest solid surface, skipping the vehicle's own body and every trigger.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), self_(self) {}
+        : ClosestRayResultCallback(from, to), self_(self) {
+        // Bullet's default ray against a convex shape is approximate, off by tenths of a metre on
+        // a large ground box: enough to shake a suspension. The exact cast costs a little more.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
@@ -56,7 +63,7 @@ int RaycastWheels::grounded_count() const {
 void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command, float dt) {
     if (wheels_.empty() || body.isKinematic || !(dt > 0)) return;
     auto* world = static_cast<btCollisionWorld*>(physics.native_world());
-    const auto* self = static_cast<const btCollisionObject*>(physics.native_body(body));
+    auto* self = static_cast<btRigidBody*>(physics.native_body(body));
     if (!world || !self) return;
 
     const Transform& t = body.transform();
@@ -85,16 +92,25 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         if (w.driven) ++driven_on_ground;
     }
 
+    // Wheel by wheel, each push changes the body's motion at once, so the next wheel works on
+    // what is left: three wheels cancelling the same sway together would overshoot it.
+    self->activate(true);
+    const float mass = std::max(body.mass, 1e-3f);
+    const btVector3 bt_up = bt(up);
     for (const WheelState& w : wheels_) {
         if (!w.grounded) continue;
+        const btVector3 com = self->getCenterOfMassPosition();
         const Vec3 mount = t.transform_point(w.mount);
-        const Vec3 v = body.point_velocity(w.contactPoint);
+        const btVector3 contact = bt(w.contactPoint) - com;
 
-        // Suspension: pushes along the body's up axis, never pulls.
-        const float closing = -glm::dot(v, up);
-        const float spring = wheel_mass * (stiffness * w.compression + damping * closing);
-        const float load = std::max(spring, 0.0f);
-        body.add_force_at_position(up * load, w.contactPoint);
+        // Suspension: pushes along the body's up axis, never pulls. The damper works on the mass
+        // the wheel actually moves there (little, out on a narrow body's side).
+        const float closing = -static_cast<float>(self->getVelocityInLocalPoint(contact).dot(bt_up));
+        const float up_denominator = self->computeImpulseDenominator(bt(w.contactPoint), bt_up);
+        const float up_mass = up_denominator > 0 ? std::min(wheel_mass, 1.0f / up_denominator) : wheel_mass;
+        const float damper = std::min(up_mass * damping, kMaxDamperShare * up_mass / dt);
+        const float load = std::max(wheel_mass * stiffness * w.compression + damper * closing, 0.0f);
+        self->applyImpulse(bt_up * (load * dt), contact);
 
         // Tyre frame on the ground plane.
         const Vec3 n = w.contactNormal;
@@ -103,28 +119,38 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         if (glm::dot(heading, heading) < 1e-8f) continue;
         heading = glm::normalize(heading);
         const Vec3 side = glm::cross(n, heading);
+
+        // Traction acts near the mount's height, so hard cornering does not roll a car over.
+        const Vec3 centre = vec(com);
+        const Vec3 at = setup_.tractionAtCentre ? w.contactPoint + up * glm::dot(centre - w.contactPoint, up)
+                                                : mount - up * glm::dot(mount - w.contactPoint, up) * 0.3f;
+        const btVector3 rel = bt(at) - com;
+        const Vec3 v = vec(self->getVelocityInLocalPoint(rel));
         const float v_long = glm::dot(v, heading);
         const float v_side = glm::dot(v, side);
         const float max_tyre = setup_.grip * load;
 
-        // Traction forces act at the mount's height, so hard cornering does not roll the car over.
-        const Vec3 at = mount - up * glm::dot(mount - w.contactPoint, up) * 0.3f;
+        const float side_denominator = self->computeImpulseDenominator(bt(at), bt(side));
+        const float side_mass = side_denominator > 0 ? 1.0f / side_denominator : wheel_mass;
+        const float grip = w.front ? 1.0f : command.rearGrip;
+        const float lateral =
+            std::clamp(-v_side * side_mass / dt * kSlipCancel * grip, -max_tyre * grip, max_tyre * grip);
 
-        float grip = w.front ? 1.0f : command.rearGrip;
-        float lateral = -v_side * wheel_mass / dt * kSlipCancel * grip;
-        lateral = std::clamp(lateral, -max_tyre * grip, max_tyre * grip);
+        self->applyImpulse(bt(side * (lateral * dt)), rel);
 
+        // Drive and brakes go on after every wheel's sideways grip, so the push of one wheel is
+        // not read as slip by the next, which would steer a car driving straight.
         float longitudinal = 0;
-        if (w.driven && driven_on_ground > 0)
-            longitudinal += command.drive * std::max(body.mass, 1e-3f) / static_cast<float>(driven_on_ground);
-        float decel = command.brake + (w.front ? 0.0f : command.handbrake) + kRollingResistance;
+        if (w.driven && driven_on_ground > 0) longitudinal += command.drive * mass / static_cast<float>(driven_on_ground);
+        const float decel = command.brake + (w.front ? 0.0f : command.handbrake) + kRollingResistance;
         // Braking never reverses the wheel's motion within a step.
         const float stop = std::min(decel * wheel_mass, std::fabs(v_long) * wheel_mass / dt);
         longitudinal -= std::copysign(stop, v_long);
         longitudinal = std::clamp(longitudinal, -max_tyre * 1.5f, max_tyre * 1.5f);
-
-        body.add_force_at_position(heading * longitudinal + side * lateral, at);
+        pushes_.push_back({heading * (longitudinal * dt), at});
     }
+    for (const Push& p : pushes_) self->applyImpulse(bt(p.impulse), bt(p.at) - self->getCenterOfMassPosition());
+    pushes_.clear();
 }
 
 }  // namespace platform

@@ -19,6 +19,9 @@ struct SuspensionSetup {
     float frequency = 1.6f;   // hertz of the sprung body bouncing on its springs
     float dampingRatio = 0.6f;
     float grip = 1.3f;        // tyre friction coefficient
+    // Tyre forces act at the height of the centre of mass rather than near the axle, so they
+    // never roll the body (a bike, which is held upright by its rider instead).
+    bool tractionAtCentre = false;
 };
 
 // What the driver asks of the wheels for one fixed step.
@@ -40,6 +43,14 @@ struct WheelState {
     Vec3 contactNormal{0, 1, 0};
 };
 
+// Full pull up to the last fifth of the top speed, then fading to none at it: arcade cars pull
+// hard all the way instead of creeping up on their top speed.
+inline float top_speed_fade(float speed, float top) {
+    if (!(top > 0)) return 0;
+    const float t = (top - speed) / (0.2f * top);
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+
 class RaycastWheels {
 public:
     // The wheels in front of the body's centre (local z > 0) steer.
@@ -52,7 +63,11 @@ public:
     bool empty() const { return wheels_.empty(); }
 
 private:
+    struct Push {
+        Vec3 impulse, at;
+    };
     std::vector<WheelState> wheels_;
+    std::vector<Push> pushes_;  // kept to reuse its storage from step to step
     SuspensionSetup setup_;
 };
 

@@ -138,13 +138,13 @@ void VehicleController::drive_ground(Rigidbody& rb, float dt) {
         // Higher gears pull less, as a gearbox trades force for speed.
         const float pull = 1 - 0.5f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1));
         if (forward < -0.5f) c.brake += throttle * brakeDeceleration;
-        else c.drive = throttle * acceleration * pull * boost * std::clamp(1 - forward / cap, 0.0f, 1.0f);
+        else c.drive = throttle * acceleration * pull * boost * top_speed_fade(forward, cap);
         c.brake += braking * brakeDeceleration;
     } else {
         const float cap = topSpeed * kReverseTopShare;
         const float pedal = automaticGearbox ? braking : throttle;
         if (forward > 0.5f) c.brake += pedal * brakeDeceleration;
-        else c.drive = -pedal * acceleration * kReverseShare * std::clamp(1 + forward / cap, 0.0f, 1.0f);
+        else c.drive = -pedal * acceleration * kReverseShare * top_speed_fade(-forward, cap);
         if (!automaticGearbox) c.brake += braking * brakeDeceleration;
     }
     const float ebrake = std::clamp(inputs_.ebrake, 0.0f, 1.0f);
