@@ -105,4 +105,37 @@ TEST_F(CoreLevelRun, TheLastEnemyDownWinsPaysAndUnlocksTheNextLevel) {
     EXPECT_TRUE(success_banner);
 }
 
+// The game's first level, with the shared HUD prefab: frozen behind its start panel until Start.
+class CoreFirstLevel : public app_testing::TempDirTest {
+protected:
+    json play(const std::string& script) {
+        const fs::path script_file = write_file("script.json", script);
+        const fs::path report_file = dir_ / "report.json";
+        const auto run = app_testing::run_tolvaneer(
+            headless_args({"--scene", "1", "--seconds", "3", "--script", script_file.string(), "--report",
+                           report_file.string(), "--watch", "Canvas/StartPanel", "--watch", "Canvas/InGameUI"}));
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        std::ifstream in(report_file);
+        json report = json::parse(in, nullptr, false);
+        EXPECT_FALSE(report.is_discarded()) << run.err;
+        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        return report;
+    }
+    static bool watched_active(const json& report, std::size_t i) { return report["watch"][i].value("active", false); }
+};
+
+TEST_F(CoreFirstLevel, WaitsFrozenBehindTheStartPanel) {
+    const json report = play("[]");
+    EXPECT_EQ(report["time_scale"], 0);
+    EXPECT_LT(report["game_time"].get<double>(), 0.05);
+    EXPECT_TRUE(watched_active(report, 0));
+    EXPECT_FALSE(watched_active(report, 1));
+}
+
+TEST_F(CoreFirstLevel, StartBringsUpTheHud) {
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])");
+    EXPECT_FALSE(watched_active(report, 0));
+    EXPECT_TRUE(watched_active(report, 1));
+}
+
 }  // namespace
