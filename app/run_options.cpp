@@ -79,6 +79,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     cli.add_flag("--offline", o.offline, "The device reports no network connection");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_option("--screenshot", screenshot, "Save the window's last frame as PNG at exit");
+    cli.add_option("--watch", o.watch, "Report the position of the object at this path at exit (repeatable)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     try {
         cli.parse(argc, argv);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -28,6 +29,7 @@ struct RunOptions {
     bool offline = false;  // the device reports no network
     bool fullscreen = false;
     std::filesystem::path screenshot;  // the window's last frame, saved at exit
+    std::vector<std::string> watch;    // object paths whose state the report gives at exit
 };
 
 // The outcome of reading the command line: options to run with, or an exit code with the text

@@ -38,6 +38,22 @@ ordered_json preferences(const platform::Preferences& prefs) {
 
 }  // namespace
 
+ordered_json watch_objects(platform::World& world, const std::vector<std::string>& paths) {
+    auto out = ordered_json::array();
+    for (const std::string& path : paths) {
+        ordered_json j{{"path", path}};
+        platform::GameObject* o = world.find(path);
+        j["active"] = o != nullptr;
+        if (o) {
+            const platform::Vec3 p = o->transform().position(), e = o->transform().euler_angles();
+            j["position"] = {p.x, p.y, p.z};
+            j["rotation"] = {e.x, e.y, e.z};
+        }
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
 ordered_json build_report(const ReportInputs& in) {
     platform::World& w = in.world;
     const platform::Time& t = w.time();
@@ -61,6 +77,7 @@ ordered_json build_report(const ReportInputs& in) {
     r["urls"] = device.value("urls", ordered_json::array());
     r["screenshots"] = device.value("screenshots", ordered_json::array());
     r["script"] = in.script;
+    r["watch"] = in.watch;
     r["log"] = log_lines(w.log());
     return r;
 }

@@ -1,12 +1,13 @@
 #include "app/scene_setup.h"
 
+#include "platform/assets/json_scene_source.h"
+
 namespace app {
 
-// SEAM(assets): the engine's JSON scene source and build-list loader are not in the build yet;
-// without them the world has no scenes and the start scene reports that it did not load.
-std::string attach_scenes(platform::World&, const std::filesystem::path&, std::unique_ptr<platform::SceneSource>& source) {
-    source.reset();
-    return {};
+std::string attach_scenes(platform::World& world) {
+    std::string error;
+    platform::use_json_assets(world, error);
+    return error;
 }
 
 }  // namespace app

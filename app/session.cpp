@@ -65,7 +65,7 @@ std::string Session::create(const RunOptions& options, std::unique_ptr<Session>&
     s->world_ = std::make_unique<platform::World>(config);
     s->world_->log().set_echo(options.log);
     s->world_->system<platform::Services>().device().set_network_reachable(!options.offline);
-    if (std::string error = attach_scenes(*s->world_, options.asset_dir, s->scenes_); !error.empty()) return error;
+    if (std::string error = attach_scenes(*s->world_); !error.empty()) return error;
 
     s->input_ = std::make_unique<WorldInput>(*s->world_);
     s->player_ = std::make_unique<ScriptPlayer>(std::move(steps), *s->input_, s->world_->log());
@@ -117,7 +117,11 @@ void Session::end(EndReason reason) {
     if (end_ == EndReason::Running) end_ = reason;
 }
 
-void Session::finish() { world_->shutdown(); }
+void Session::finish() {
+    // Watched objects are read before the quit event and the teardown destroy them.
+    watched_ = watch_objects(*world_, options_.watch);
+    world_->shutdown();
+}
 
 int Session::exit_code() const {
     switch (end_) {
@@ -137,7 +141,7 @@ std::string Session::failure() const {
 }
 
 nlohmann::ordered_json Session::report() const {
-    ReportInputs in{*world_, end_reason_name(end_), exit_code(), options_.seed, player_->to_json()};
+    ReportInputs in{*world_, end_reason_name(end_), exit_code(), options_.seed, player_->to_json(), watched_};
     return build_report(in);
 }
 

@@ -40,7 +40,8 @@ public:
     void end(EndReason reason);
     EndReason end_reason() const { return end_; }
 
-    // The quit event reaches every component and the world is torn down. Call once the loop ends.
+    // Takes the watched objects' state, then the quit event reaches every component and the world
+    // is torn down. Call once the loop ends, before the report.
     void finish();
     int exit_code() const;
     // A one-line description of what went wrong, empty on a clean run.
@@ -54,12 +55,12 @@ private:
     void check_start_scene();
 
     RunOptions options_;
-    std::unique_ptr<platform::SceneSource> scenes_;  // outlives the world, which reads from it
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<WorldInput> input_;
     std::unique_ptr<ScriptPlayer> player_;
     std::string start_scene_;  // what the first frame should have loaded
     std::string start_error_;
+    nlohmann::ordered_json watched_ = nlohmann::ordered_json::array();
     EndReason end_ = EndReason::Running;
 };
 
