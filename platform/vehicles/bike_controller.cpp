@@ -11,6 +11,10 @@
 
 namespace platform {
 
+namespace {
+constexpr float kMaxCornering = 8;  // m/s²
+}  // namespace
+
 TOLVANEER_DESCRIBE(BikeController, "BikeController") {
     d.field("wheelBase", &BikeController::wheelBase)
         .field("wheelHeight", &BikeController::wheelHeight)
@@ -59,7 +63,7 @@ void BikeController::fixed_update() {
     const float steer_in = std::clamp(steer, -1.0f, 1.0f);
 
     WheelCommand c;
-    c.steerDegrees = steer_in * maxSteerAngle / (1 + std::fabs(forward) / 10);
+    c.steerDegrees = steer_in * grip_limited_steer(maxSteerAngle, wheelBase, forward, kMaxCornering);
     const float fwd_pedal = std::clamp(throttle, 0.0f, 1.0f);
     const float rev_pedal = std::clamp(reverse, 0.0f, 1.0f);
     if (fwd_pedal > 0 && forward > -0.5f)

@@ -12,6 +12,10 @@
 
 namespace platform {
 
+namespace {
+constexpr float kMaxCornering = 12;  // m/s²
+}  // namespace
+
 TOLVANEER_DESCRIBE(CarController, "CarController") {
     d.field("wheelPositions", &CarController::wheelPositions)
         .field("wheelRadius", &CarController::wheelRadius)
@@ -68,7 +72,7 @@ void CarController::fixed_update() {
     const float forward = forward_speed();
     WheelCommand c;
     // Steering tightens less at speed, as arcade cars do, so a full lock at 40 m/s is not a spin.
-    c.steerDegrees = steer_ * maxSteerAngle / (1 + std::fabs(forward) / 20);
+    c.steerDegrees = steer_ * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward, kMaxCornering);
     if (accel_ > 0) {
         // Pressing on while rolling backwards brakes first.
         if (forward < -0.5f) c.brake += accel_ * brakeDeceleration;

@@ -43,6 +43,18 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+float wheel_base(const std::vector<Vec3>& mounts) {
+    if (mounts.empty()) return 0;
+    const auto [lo, hi] = std::minmax_element(mounts.begin(), mounts.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+    return hi->z - lo->z;
+}
+
+float grip_limited_steer(float max_degrees, float wheel_base, float speed, float max_lateral) {
+    const float v2 = speed * speed;
+    if (v2 < 1e-6f) return max_degrees;
+    return std::min(max_degrees, glm::degrees(std::atan(wheel_base * max_lateral / v2)));
+}
+
 void RaycastWheels::configure(const std::vector<Vec3>& mounts, const SuspensionSetup& setup, bool front_driven,
                               bool rear_driven) {
     setup_ = setup;
@@ -143,8 +155,11 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         float longitudinal = 0;
         if (w.driven && driven_on_ground > 0) longitudinal += command.drive * mass / static_cast<float>(driven_on_ground);
         const float decel = command.brake + (w.front ? 0.0f : command.handbrake) + kRollingResistance;
-        // Braking never reverses the wheel's motion within a step.
-        const float stop = std::min(decel * wheel_mass, std::fabs(v_long) * wheel_mass / dt);
+        // Braking never reverses the wheel's motion within a step, nor rocks the body on its
+        // springs: it works on the mass the wheel moves along its heading, as the grip does.
+        const float long_denominator = self->computeImpulseDenominator(bt(at), bt(heading));
+        const float long_mass = long_denominator > 0 ? std::min(wheel_mass, 1.0f / long_denominator) : wheel_mass;
+        const float stop = std::min(decel * wheel_mass, std::fabs(v_long) * long_mass / dt * kSlipCancel);
         longitudinal -= std::copysign(stop, v_long);
         longitudinal = std::clamp(longitudinal, -max_tyre * 1.5f, max_tyre * 1.5f);
         pushes_.push_back({heading * (longitudinal * dt), at});

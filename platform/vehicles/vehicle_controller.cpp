@@ -12,6 +12,7 @@
 namespace platform {
 
 namespace {
+constexpr float kMaxCornering = 12;  // m/s²
 constexpr float kHoldThreshold = 0.5f;
 constexpr float kReverseShare = 0.5f;     // reverse pulls with half the first gear's force
 constexpr float kReverseTopShare = 0.25f; // and tops out at a quarter of the top speed
@@ -132,7 +133,7 @@ void VehicleController::drive_ground(Rigidbody& rb, float dt) {
     const float boost = inputs_.boost ? boostMultiplier : 1.0f;
     const int n = std::max(gearCount, 1);
     WheelCommand c;
-    c.steerDegrees = std::clamp(inputs_.steer, -1.0f, 1.0f) * maxSteerAngle / (1 + std::fabs(forward) / 20);
+    c.steerDegrees = std::clamp(inputs_.steer, -1.0f, 1.0f) * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward, kMaxCornering);
     if (gear_ > 0) {
         const float cap = topSpeed * boost * static_cast<float>(gear_) / static_cast<float>(n);
         // Higher gears pull less, as a gearbox trades force for speed.
