@@ -1,6 +1,12 @@
 // libFuzzer target for the asset loader: the input is written as a scene file and as a prefab
 // file and loaded into a fresh world three ways (scene, prefab template, prefab instance). A
 // broken input must leave the previous scene whole; a good one must leave the tag index exact.
+//
+// Build: cmake -S . -B /tmp/build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+//          -DTOLVANEER_FUZZ=ON -DTOLVANEER_DESKTOP=OFF -DTOLVANEER_BENCH=OFF
+//        cmake --build /tmp/build-fuzz --target fuzz_scene_loader
+// Run:   mkdir -p /tmp/fuzz-corpus && /tmp/build-fuzz/fuzz_scene_loader -dict=tests/fuzz/scene.dict
+//          -max_len=4096 -malloc_limit_mb=256 -max_total_time=600 /tmp/fuzz-corpus tests/fuzz/corpus
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -111,6 +111,15 @@ TEST_F(SceneLoaderTest, ALoadReplacesTheOldSceneAndKeepsWhatIsKeptAlive) {
     EXPECT_EQ(players, (std::vector<GameObject*>{b}));
 }
 
+TEST_F(SceneLoaderTest, ASceneOfTaggedObjectsOnlyLoadsWithNothingExtra) {
+    load("all_tagged");
+    EXPECT_EQ(root_names(world.active_scene()), (std::vector<std::string>{"P", "Q"}));
+    EXPECT_EQ(world.active_scene().object_count(), 3u);
+    std::vector<GameObject*> enemies;
+    world.find_all_with_tag("Enemy", enemies);
+    EXPECT_EQ(enemies, (std::vector<GameObject*>{world.find("E"), world.find("Q")}));
+}
+
 struct Broken {
     const char* scene;
     const char* message;
