@@ -61,6 +61,13 @@ public:
 
 TOLVANEER_DESCRIBE(BenchMover, "BenchMover") { d.field("speed", &BenchMover::speed); }
 
+// Overrides no hook: what the frame costs per component before any game code runs.
+class BenchIdle : public platform::Component {
+    TOLVANEER_COMPONENT(BenchIdle)
+};
+
+TOLVANEER_DESCRIBE(BenchIdle, "BenchIdle") {}
+
 // Runs endless sequences that each wait a random 0.1 to 0.5 scaled seconds between steps.
 class BenchWaiter : public platform::Component {
     TOLVANEER_COMPONENT(BenchWaiter)
@@ -124,6 +131,14 @@ void BM_Components(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(world.component_count());
 }
 BENCHMARK(BM_Components)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleComponents(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < state.range(0); ++i) world.create_object("idle").add_component<BenchIdle>();
+    warm_up(world, 1);
+    run_frames(state, world);
+}
+BENCHMARK(BM_IdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Arguments: routines, and the components that own them. With 100 owners the figure is the
 // scheduler's; with one owner per routine it adds the per-frame pass over 10,000 components.
