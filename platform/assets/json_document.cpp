@@ -74,6 +74,17 @@ bool parse_json_asset(std::string_view file, std::string_view text, nlohmann::js
         if (what.rfind(" at line", 0) != 0) what = " at byte " + std::to_string(e.byte) + ":" + what;
         error = file_error(file, "bad JSON" + what);
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double: "[json.exception.out_of_range.406] number overflow
+        // parsing '1e999'". The message has no position, so the number is looked up in the text.
+        std::string what = e.what();
+        if (const auto p = what.find("] "); p != std::string::npos) what.erase(0, p + 2);
+        const auto open = what.find('\''), close = what.rfind('\'');
+        const auto at = open < close ? text.find(std::string_view(what).substr(open + 1, close - open - 1))
+                                     : std::string_view::npos;
+        error = file_error(file, "bad JSON" + (at == std::string_view::npos ? "" : " at " + line_and_column(text, at)) +
+                                     ": " + what);
+        return false;
     }
     return true;
 }

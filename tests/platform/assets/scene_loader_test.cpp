@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                "key - unexpected '}'; expected string literal"},
         Broken{"broken_deep", "assets: [scenes/broken_deep.json] bad JSON at line 1, column 108: nested deeper than "
                               "96 levels"},
+        Broken{"broken_number", "assets: [scenes/broken_number.json] bad JSON at line 1, column 58: number overflow "
+                                "parsing '1e999'"},
         Broken{"broken_type", "assets: [scenes/broken_type.json] object \"truck\" component \"Rigidbodyy\": unknown "
                               "component type"},
         Broken{"broken_field_name", "assets: [scenes/broken_field_name.json] object \"truck\" component \"Recorder\": "
