@@ -39,7 +39,8 @@ namespace {
 
 using platform::Vec3;
 
-platform::GameObject& body(platform::World& world, const Vec3& at, float yaw, const Vec3& size, float mass) {
+platform::GameObject& body(platform::World& world, const Vec3& at, float yaw, const Vec3& size,
+                           float mass) {
     platform::GameObject& o = world.create_object("vehicle");
     o.transform().set_position(at);
     o.transform().set_euler_angles(Vec3(0, yaw, 0));
@@ -69,7 +70,8 @@ void build(platform::World& world) {
         const float x = (static_cast<float>(i % side) - static_cast<float>(side) / 2) * 2;
         const float z = (static_cast<float>(i / side) - static_cast<float>(side) / 2) * 2;
         crate.transform().set_position(Vec3(x, 4, z));
-        crate.transform().set_euler_angles(Vec3(static_cast<float>(i % 7) * 5, static_cast<float>(i % 13) * 7, 0));
+        crate.transform().set_euler_angles(
+            Vec3(static_cast<float>(i % 7) * 5, static_cast<float>(i % 13) * 7, 0));
         crate.add_component<platform::BoxCollider>();
         crate.add_component<platform::Rigidbody>().mass = 20;
     }
@@ -80,14 +82,17 @@ void build(platform::World& world) {
         const Vec3 at(radius * std::sin(a), 0.8f, radius * std::cos(a));
         const float yaw = glm::degrees(a) + 90;
         if (i % 5 == 4) {
-            auto& bike = body(world, at, yaw, Vec3(0.4f, 0.8f, 1.8f), 220).add_component<platform::BikeController>();
+            auto& bike = body(world, at, yaw, Vec3(0.4f, 0.8f, 1.8f), 220)
+                             .add_component<platform::BikeController>();
             bike.throttle = 0.6f;
             bike.steer = 0.2f;
         } else if (i % 2 == 0) {
-            auto& car = body(world, at, yaw, Vec3(1.8f, 0.8f, 4.2f), 1200).add_component<platform::CarController>();
+            auto& car = body(world, at, yaw, Vec3(1.8f, 0.8f, 4.2f), 1200)
+                            .add_component<platform::CarController>();
             car.move(0.2f, 0.7f, 0, 0);
         } else {
-            auto& v = body(world, at, yaw, Vec3(1.8f, 0.8f, 4.2f), 1500).add_component<platform::VehicleController>();
+            auto& v = body(world, at, yaw, Vec3(1.8f, 0.8f, 4.2f), 1500)
+                          .add_component<platform::VehicleController>();
             v.set_accelerate_input(0.7f);
             v.set_steer_input(0.2f);
         }
@@ -103,12 +108,13 @@ void BM_VehiclesStep(benchmark::State& state) {
         for (int i = 0; i < kSteps; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             world.step_frame(kStep);
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            total +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
         state.SetIterationTime(total);
     }
-    state.counters["step"] =
-        benchmark::Counter(kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["step"] = benchmark::Counter(
+        kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VehiclesStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 

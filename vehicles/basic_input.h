@@ -15,11 +15,12 @@ namespace game {
 class BasicInput : public platform::Component {
     TOLVANEER_COMPONENT(BasicInput)
 public:
-    platform::Ref<platform::VehicleController> vp;  // the controller on this object, found on the first frame
+    platform::Ref<platform::VehicleController>
+        vp;  // the controller on this object, found on the first frame
     std::string accelAxis, brakeAxis, steerAxis, ebrakeAxis;  // empty: not read
     std::string boostButton, upshiftButton, downshiftButton;  // empty: not read
     std::string pitchAxis, yawAxis, rollAxis;                 // empty: not read
-    float pitch = 0;  // on-screen pedals: 1, −1 or 0
+    float pitch = 0;                                          // on-screen pedals: 1, −1 or 0
     float steer = 0;  // on-screen steering: 1 (right), −1 (left) or 0
 
     // Bound to the on-screen buttons' press and release events.

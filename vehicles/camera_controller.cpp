@@ -27,12 +27,14 @@ TOLVANEER_DESCRIBE(CameraController, "CameraController") {
 void CameraController::Rotate(float xMovement, float /*yMovement*/) { _xRotation += xMovement; }
 
 void CameraController::start() {
-    listener_ = world().system<InputManager>().MouseMoved.add_listener([this](float x, float y) { Rotate(x, y); });
+    listener_ = world().system<InputManager>().MouseMoved.add_listener(
+        [this](float x, float y) { Rotate(x, y); });
 }
 
 void CameraController::on_destroy() {
     if (listener_ == 0) return;
-    if (auto* input = world().find_system<InputManager>()) input->MouseMoved.remove_listener(listener_);
+    if (auto* input = world().find_system<InputManager>())
+        input->MouseMoved.remove_listener(listener_);
     listener_ = 0;
 }
 
@@ -41,7 +43,8 @@ void CameraController::update() {
     _xRotation += (0 - _xRotation) * std::clamp(_lerpRate, 0.0f, 1.0f);
     platform::Transform& t = transform();
     const platform::Vec3 e = t.euler_angles() + platform::Vec3(0, _xRotation, 0);
-    t.set_euler_angles({std::clamp(signed_angle(e.x), 0.0f, kMaxPitch), e.y, std::clamp(signed_angle(e.z), 0.0f, kMaxRoll)});
+    t.set_euler_angles({std::clamp(signed_angle(e.x), 0.0f, kMaxPitch), e.y,
+                        std::clamp(signed_angle(e.z), 0.0f, kMaxRoll)});
 }
 
 }  // namespace game

@@ -16,8 +16,10 @@ void AiCharacterControl::start() {
 
 void AiCharacterControl::update() {
     if (!agent) return;
-    if (target) agent->set_destination(target->transform().position());
-    else agent->reset_path();
+    if (target)
+        agent->set_destination(target->transform().position());
+    else
+        agent->reset_path();
 }
 
 }  // namespace platform

@@ -12,9 +12,10 @@ class AutoFollowCamera : public Component {
     TOLVANEER_COMPONENT(AutoFollowCamera)
 public:
     Ref<GameObject> target;
-    float moveSpeed = 3;   // per second
-    float turnSpeed = 1;   // per second
-    bool followTilt = true;  // follows the target's pitch and roll too (a plane), not just its heading
+    float moveSpeed = 3;  // per second
+    float turnSpeed = 1;  // per second
+    bool followTilt =
+        true;  // follows the target's pitch and roll too (a plane), not just its heading
 
     void set_target(GameObject* object) { target = object; }
     void clear_target() { target.reset(); }

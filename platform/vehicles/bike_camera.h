@@ -12,12 +12,12 @@ class GameObject;
 class BikeCamera : public Component {
     TOLVANEER_COMPONENT(BikeCamera)
 public:
-    Ref<GameObject> target;          // the followed transform
-    Ref<BikeController> bike;        // the followed bike controller
-    float distance = 4.5f;           // metres behind at a standstill
-    float height = 1.8f;             // metres above
-    float speedPullBack = 0.05f;     // extra metres behind per m/s of the bike's speed
-    float followDamping = 6;         // per second
+    Ref<GameObject> target;       // the followed transform
+    Ref<BikeController> bike;     // the followed bike controller
+    float distance = 4.5f;        // metres behind at a standstill
+    float height = 1.8f;          // metres above
+    float speedPullBack = 0.05f;  // extra metres behind per m/s of the bike's speed
+    float followDamping = 6;      // per second
 
     void late_update() override;
 };

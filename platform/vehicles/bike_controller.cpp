@@ -63,14 +63,17 @@ void BikeController::fixed_update() {
     const float steer_in = std::clamp(steer, -1.0f, 1.0f);
 
     WheelCommand c;
-    c.steerDegrees = steer_in * grip_limited_steer(maxSteerAngle, wheelBase, forward, kMaxCornering);
+    c.steerDegrees =
+        steer_in * grip_limited_steer(maxSteerAngle, wheelBase, forward, kMaxCornering);
     const float fwd_pedal = std::clamp(throttle, 0.0f, 1.0f);
     const float rev_pedal = std::clamp(reverse, 0.0f, 1.0f);
     if (fwd_pedal > 0 && forward > -0.5f)
         c.drive += fwd_pedal * acceleration * boost * top_speed_fade(forward, topSpeed * boost);
     if (rev_pedal > 0) {
-        if (forward > 0.5f) c.brake += rev_pedal * brakeDeceleration;
-        else c.drive -= rev_pedal * reverseAcceleration * top_speed_fade(-forward, reverseTopSpeed);
+        if (forward > 0.5f)
+            c.brake += rev_pedal * brakeDeceleration;
+        else
+            c.drive -= rev_pedal * reverseAcceleration * top_speed_fade(-forward, reverseTopSpeed);
     }
     if (brake) c.brake += brakeDeceleration;
     wheels_.step(world().system<PhysicsWorld>(), *rb, c, dt);

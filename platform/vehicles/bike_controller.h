@@ -16,24 +16,24 @@ class Rigidbody;
 class BikeController : public Component {
     TOLVANEER_COMPONENT(BikeController)
 public:
-    float wheelBase = 1.4f;            // metres between the axles
-    float wheelHeight = -0.2f;         // local y of the wheel mounts
+    float wheelBase = 1.4f;     // metres between the axles
+    float wheelHeight = -0.2f;  // local y of the wheel mounts
     float wheelRadius = 0.33f;
     float suspensionDistance = 0.25f;
-    float maxSteerAngle = 25;          // degrees at a standstill; less at speed
-    float acceleration = 8;            // m/s²
-    float reverseAcceleration = 3;     // m/s²
-    float topSpeed = 35;               // m/s
-    float reverseTopSpeed = 5;         // m/s
-    float brakeDeceleration = 12;      // m/s²
-    float shiftMultiplier = 1.4f;      // on drive force and top speed while shifting
-    float maxLeanAngle = 30;           // degrees into a turn at full steer and speed
-    float uprightStiffness = 8;        // per second: how fast the bike returns to its lean
+    float maxSteerAngle = 25;       // degrees at a standstill; less at speed
+    float acceleration = 8;         // m/s²
+    float reverseAcceleration = 3;  // m/s²
+    float topSpeed = 35;            // m/s
+    float reverseTopSpeed = 5;      // m/s
+    float brakeDeceleration = 12;   // m/s²
+    float shiftMultiplier = 1.4f;   // on drive force and top speed while shifting
+    float maxLeanAngle = 30;        // degrees into a turn at full steer and speed
+    float uprightStiffness = 8;     // per second: how fast the bike returns to its lean
 
     // Driver inputs.
-    float throttle = 0;   // 0 … 1
-    float reverse = 0;    // 0 … 1
-    float steer = 0;      // −1 (left) … 1 (right)
+    float throttle = 0;  // 0 … 1
+    float reverse = 0;   // 0 … 1
+    float steer = 0;     // −1 (left) … 1 (right)
     bool brake = false;
     bool shift = false;
 

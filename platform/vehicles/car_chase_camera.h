@@ -18,7 +18,7 @@ public:
     float height = 2.2f;               // metres above the target
     float followDamping = 6;           // per second; higher follows tighter
     CarCameraMode cameraMode = CarCameraMode::Follow;
-    float cinematicOrbitSpeed = 25;    // degrees per second around the target
+    float cinematicOrbitSpeed = 25;  // degrees per second around the target
 
     void late_update() override;
 

@@ -72,14 +72,19 @@ void CarController::fixed_update() {
     const float forward = forward_speed();
     WheelCommand c;
     // Steering tightens less at speed, as arcade cars do, so a full lock at 40 m/s is not a spin.
-    c.steerDegrees = steer_ * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward, kMaxCornering);
+    c.steerDegrees = steer_ * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward,
+                                                 kMaxCornering);
     if (accel_ > 0) {
         // Pressing on while rolling backwards brakes first.
-        if (forward < -0.5f) c.brake += accel_ * brakeDeceleration;
-        else c.drive = accel_ * acceleration * top_speed_fade(forward, topSpeed);
+        if (forward < -0.5f)
+            c.brake += accel_ * brakeDeceleration;
+        else
+            c.drive = accel_ * acceleration * top_speed_fade(forward, topSpeed);
     } else if (accel_ < 0) {
-        if (forward > 0.5f) c.brake += -accel_ * brakeDeceleration;
-        else c.drive = accel_ * reverseAcceleration * top_speed_fade(-forward, topSpeed * 0.3f);
+        if (forward > 0.5f)
+            c.brake += -accel_ * brakeDeceleration;
+        else
+            c.drive = accel_ * reverseAcceleration * top_speed_fade(-forward, topSpeed * 0.3f);
     }
     c.brake += footbrake_ * brakeDeceleration;
     c.handbrake = handbrake_ * handbrakeDeceleration;
@@ -87,7 +92,8 @@ void CarController::fixed_update() {
     wheels_.step(world().system<PhysicsWorld>(), *rb, c, dt);
 
     if (wheels_.grounded_count() > 0 && downforce > 0)
-        rb->add_force(-transform().up() * downforce * std::fabs(forward) / 10.0f, ForceMode::Acceleration);
+        rb->add_force(-transform().up() * downforce * std::fabs(forward) / 10.0f,
+                      ForceMode::Acceleration);
 }
 
 }  // namespace platform

@@ -16,7 +16,8 @@ class Rigidbody;
 class CarController : public Component {
     TOLVANEER_COMPONENT(CarController)
 public:
-    std::vector<Vec3> wheelPositions{{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
+    std::vector<Vec3> wheelPositions{
+        {-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
     float wheelRadius = 0.35f;        // metres
     float suspensionDistance = 0.3f;  // metres
     float maxSteerAngle = 30;         // degrees

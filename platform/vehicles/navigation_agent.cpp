@@ -42,10 +42,12 @@ void NavigationAgent::update() {
         dir = Vec3(d.x, 0, d.z) / remaining;
         // Slow down so as to come to rest at the stopping distance, not beyond it.
         const float room = remaining - stoppingDistance;
-        wanted_speed = std::min({std::max(speed, 0.0f), std::sqrt(2 * acceleration * room), room / dt});
+        wanted_speed =
+            std::min({std::max(speed, 0.0f), std::sqrt(2 * acceleration * room), room / dt});
     }
     const float current = glm::length(velocity_);
-    const float next = current + std::clamp(wanted_speed - current, -acceleration * dt, acceleration * dt);
+    const float next =
+        current + std::clamp(wanted_speed - current, -acceleration * dt, acceleration * dt);
     const float step_speed = wanted_speed < current ? wanted_speed : next;
     velocity_ = dir * step_speed;
     t.set_position(t.position() + velocity_ * dt);

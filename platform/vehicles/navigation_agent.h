@@ -9,10 +9,10 @@ namespace platform {
 class NavigationAgent : public Component {
     TOLVANEER_COMPONENT(NavigationAgent)
 public:
-    float speed = 3.5f;            // m/s
-    float angularSpeed = 120;      // degrees per second
-    float acceleration = 8;        // m/s²
-    float stoppingDistance = 0;    // metres
+    float speed = 3.5f;          // m/s
+    float angularSpeed = 120;    // degrees per second
+    float acceleration = 8;      // m/s²
+    float stoppingDistance = 0;  // metres
 
     void set_destination(const Vec3& point);
     void reset_path();

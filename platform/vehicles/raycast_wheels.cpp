@@ -1,10 +1,10 @@
 #include "platform/vehicles/raycast_wheels.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -35,7 +35,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }
     const btCollisionObject* self_;
@@ -45,7 +46,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
 
 float wheel_base(const std::vector<Vec3>& mounts) {
     if (mounts.empty()) return 0;
-    const auto [lo, hi] = std::minmax_element(mounts.begin(), mounts.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+    const auto [lo, hi] = std::minmax_element(
+        mounts.begin(), mounts.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
     return hi->z - lo->z;
 }
 
@@ -55,8 +57,8 @@ float grip_limited_steer(float max_degrees, float wheel_base, float speed, float
     return std::min(max_degrees, glm::degrees(std::atan(wheel_base * max_lateral / v2)));
 }
 
-void RaycastWheels::configure(const std::vector<Vec3>& mounts, const SuspensionSetup& setup, bool front_driven,
-                              bool rear_driven) {
+void RaycastWheels::configure(const std::vector<Vec3>& mounts, const SuspensionSetup& setup,
+                              bool front_driven, bool rear_driven) {
     setup_ = setup;
     wheels_.clear();
     for (const Vec3& m : mounts) {
@@ -69,10 +71,12 @@ void RaycastWheels::configure(const std::vector<Vec3>& mounts, const SuspensionS
 }
 
 int RaycastWheels::grounded_count() const {
-    return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; }));
+    return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(),
+                                          [](const WheelState& w) { return w.grounded; }));
 }
 
-void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command, float dt) {
+void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command,
+                         float dt) {
     if (wheels_.empty() || body.isKinematic || !(dt > 0)) return;
     auto* world = static_cast<btCollisionWorld*>(physics.native_world());
     auto* self = static_cast<btRigidBody*>(physics.native_body(body));
@@ -83,8 +87,8 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     const float reach = setup_.travel + setup_.radius;
     const float wheel_mass = std::max(body.mass, 1e-3f) / static_cast<float>(wheels_.size());
     const float omega = kTwoPi * setup_.frequency;
-    const float stiffness = omega * omega;                        // per second², per kilogram
-    const float damping = 2 * setup_.dampingRatio * omega;        // per second
+    const float stiffness = omega * omega;                  // per second², per kilogram
+    const float damping = 2 * setup_.dampingRatio * omega;  // per second
     const Quat steer = glm::angleAxis(glm::radians(command.steerDegrees), Vec3(0, 1, 0));
 
     int driven_on_ground = 0;
@@ -117,11 +121,14 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
 
         // Suspension: pushes along the body's up axis, never pulls. The damper works on the mass
         // the wheel actually moves there (little, out on a narrow body's side).
-        const float closing = -static_cast<float>(self->getVelocityInLocalPoint(contact).dot(bt_up));
+        const float closing =
+            -static_cast<float>(self->getVelocityInLocalPoint(contact).dot(bt_up));
         const float up_denominator = self->computeImpulseDenominator(bt(w.contactPoint), bt_up);
-        const float up_mass = up_denominator > 0 ? std::min(wheel_mass, 1.0f / up_denominator) : wheel_mass;
+        const float up_mass =
+            up_denominator > 0 ? std::min(wheel_mass, 1.0f / up_denominator) : wheel_mass;
         const float damper = std::min(up_mass * damping, kMaxDamperShare * up_mass / dt);
-        const float load = std::max(wheel_mass * stiffness * w.compression + damper * closing, 0.0f);
+        const float load =
+            std::max(wheel_mass * stiffness * w.compression + damper * closing, 0.0f);
         self->applyImpulse(bt_up * (load * dt), contact);
 
         // Tyre frame on the ground plane.
@@ -134,8 +141,9 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
 
         // Traction acts near the mount's height, so hard cornering does not roll a car over.
         const Vec3 centre = vec(com);
-        const Vec3 at = setup_.tractionAtCentre ? w.contactPoint + up * glm::dot(centre - w.contactPoint, up)
-                                                : mount - up * glm::dot(mount - w.contactPoint, up) * 0.3f;
+        const Vec3 at = setup_.tractionAtCentre
+                            ? w.contactPoint + up * glm::dot(centre - w.contactPoint, up)
+                            : mount - up * glm::dot(mount - w.contactPoint, up) * 0.3f;
         const btVector3 rel = bt(at) - com;
         const Vec3 v = vec(self->getVelocityInLocalPoint(rel));
         const float v_long = glm::dot(v, heading);
@@ -145,26 +153,31 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         const float side_denominator = self->computeImpulseDenominator(bt(at), bt(side));
         const float side_mass = side_denominator > 0 ? 1.0f / side_denominator : wheel_mass;
         const float grip = w.front ? 1.0f : command.rearGrip;
-        const float lateral =
-            std::clamp(-v_side * side_mass / dt * kSlipCancel * grip, -max_tyre * grip, max_tyre * grip);
+        const float lateral = std::clamp(-v_side * side_mass / dt * kSlipCancel * grip,
+                                         -max_tyre * grip, max_tyre * grip);
 
         self->applyImpulse(bt(side * (lateral * dt)), rel);
 
         // Drive and brakes go on after every wheel's sideways grip, so the push of one wheel is
         // not read as slip by the next, which would steer a car driving straight.
         float longitudinal = 0;
-        if (w.driven && driven_on_ground > 0) longitudinal += command.drive * mass / static_cast<float>(driven_on_ground);
-        const float decel = command.brake + (w.front ? 0.0f : command.handbrake) + kRollingResistance;
+        if (w.driven && driven_on_ground > 0)
+            longitudinal += command.drive * mass / static_cast<float>(driven_on_ground);
+        const float decel =
+            command.brake + (w.front ? 0.0f : command.handbrake) + kRollingResistance;
         // Braking never reverses the wheel's motion within a step, nor rocks the body on its
         // springs: it works on the mass the wheel moves along its heading, as the grip does.
         const float long_denominator = self->computeImpulseDenominator(bt(at), bt(heading));
-        const float long_mass = long_denominator > 0 ? std::min(wheel_mass, 1.0f / long_denominator) : wheel_mass;
-        const float stop = std::min(decel * wheel_mass, std::fabs(v_long) * long_mass / dt * kSlipCancel);
+        const float long_mass =
+            long_denominator > 0 ? std::min(wheel_mass, 1.0f / long_denominator) : wheel_mass;
+        const float stop =
+            std::min(decel * wheel_mass, std::fabs(v_long) * long_mass / dt * kSlipCancel);
         longitudinal -= std::copysign(stop, v_long);
         longitudinal = std::clamp(longitudinal, -max_tyre * 1.5f, max_tyre * 1.5f);
         pushes_.push_back({heading * (longitudinal * dt), at});
     }
-    for (const Push& p : pushes_) self->applyImpulse(bt(p.impulse), bt(p.at) - self->getCenterOfMassPosition());
+    for (const Push& p : pushes_)
+        self->applyImpulse(bt(p.impulse), bt(p.at) - self->getCenterOfMassPosition());
     pushes_.clear();
 }
 

@@ -14,11 +14,11 @@ class Rigidbody;
 class Transform;
 
 struct SuspensionSetup {
-    float radius = 0.35f;     // metres
-    float travel = 0.3f;      // metres of suspension between full droop and the mount point
-    float frequency = 1.6f;   // hertz of the sprung body bouncing on its springs
+    float radius = 0.35f;    // metres
+    float travel = 0.3f;     // metres of suspension between full droop and the mount point
+    float frequency = 1.6f;  // hertz of the sprung body bouncing on its springs
     float dampingRatio = 0.6f;
-    float grip = 1.3f;        // tyre friction coefficient
+    float grip = 1.3f;  // tyre friction coefficient
     // Tyre forces act at the height of the centre of mass rather than near the axle, so they
     // never roll the body (a bike, which is held upright by its rider instead).
     bool tractionAtCentre = false;
@@ -26,16 +26,16 @@ struct SuspensionSetup {
 
 // What the driver asks of the wheels for one fixed step.
 struct WheelCommand {
-    float steerDegrees = 0;   // front wheels, positive to the right
-    float drive = 0;          // m/s², forward positive, shared by the driven wheels on the ground
-    float brake = 0;          // m/s² of deceleration, all wheels
-    float handbrake = 0;      // m/s² of deceleration, rear wheels only
-    float rearGrip = 1;       // factor on the rear tyres' sideways grip (a pulled handbrake slides)
+    float steerDegrees = 0;  // front wheels, positive to the right
+    float drive = 0;         // m/s², forward positive, shared by the driven wheels on the ground
+    float brake = 0;         // m/s² of deceleration, all wheels
+    float handbrake = 0;     // m/s² of deceleration, rear wheels only
+    float rearGrip = 1;      // factor on the rear tyres' sideways grip (a pulled handbrake slides)
 };
 
 struct WheelState {
-    Vec3 mount{0};          // local position, at the top of the suspension
-    bool front = false;     // steered
+    Vec3 mount{0};       // local position, at the top of the suspension
+    bool front = false;  // steered
     bool driven = true;
     bool grounded = false;
     float compression = 0;  // metres
@@ -61,7 +61,8 @@ float grip_limited_steer(float max_degrees, float wheel_base, float speed, float
 class RaycastWheels {
 public:
     // The wheels in front of the body's centre (local z > 0) steer.
-    void configure(const std::vector<Vec3>& mounts, const SuspensionSetup& setup, bool front_driven, bool rear_driven);
+    void configure(const std::vector<Vec3>& mounts, const SuspensionSetup& setup, bool front_driven,
+                   bool rear_driven);
     // Casts, then applies suspension and tyre forces to the body for a step of dt seconds.
     void step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command, float dt);
 

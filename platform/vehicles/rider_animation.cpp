@@ -19,7 +19,8 @@ TOLVANEER_DESCRIBE(RiderAnimation, "RiderAnimation") {
 
 void RiderAnimation::start() {
     rest_ = transform().local_rotation();
-    for (Transform* t = &transform(); t && !bike; t = t->parent()) bike = t->game_object().get_component<BikeController>();
+    for (Transform* t = &transform(); t && !bike; t = t->parent())
+        bike = t->game_object().get_component<BikeController>();
 }
 
 void RiderAnimation::update() {

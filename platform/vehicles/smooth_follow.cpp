@@ -28,7 +28,8 @@ void SmoothFollow::late_update() {
     const float current_yaw = follow::heading(-offset);
     const float yaw = follow::ease_angle(current_yaw, follow::heading(focus.forward()),
                                          follow::ease(rotationDamping, dt));
-    const float y = t.position().y + (centre.y + height - t.position().y) * follow::ease(heightDamping, dt);
+    const float y =
+        t.position().y + (centre.y + height - t.position().y) * follow::ease(heightDamping, dt);
     const float r = glm::radians(yaw);
     Vec3 p = centre - Vec3(std::sin(r), 0, std::cos(r)) * distance;
     p.y = y;

@@ -14,10 +14,10 @@ namespace platform {
 namespace {
 constexpr float kMaxCornering = 12;  // m/s²
 constexpr float kHoldThreshold = 0.5f;
-constexpr float kReverseShare = 0.5f;     // reverse pulls with half the first gear's force
-constexpr float kReverseTopShare = 0.25f; // and tops out at a quarter of the top speed
-constexpr float kAttitudeResponse = 5;    // per second: how fast the plane takes up its turn rates
-constexpr float kNoseAlignment = 1.5f;    // per second: how fast the flight path follows the nose
+constexpr float kReverseShare = 0.5f;      // reverse pulls with half the first gear's force
+constexpr float kReverseTopShare = 0.25f;  // and tops out at a quarter of the top speed
+constexpr float kAttitudeResponse = 5;     // per second: how fast the plane takes up its turn rates
+constexpr float kNoseAlignment = 1.5f;     // per second: how fast the flight path follows the nose
 constexpr float kGravity = 9.81f;
 
 float signed_degrees(float a) { return a > 180 ? a - 360 : a; }
@@ -73,8 +73,10 @@ void VehicleController::press_upshift() {
 
 void VehicleController::press_downshift() {
     // From first gear at a crawl, down is reverse.
-    if (gear_ == 1 && std::fabs(forward_speed()) < 1) gear_ = -1;
-    else if (gear_ > 1) --gear_;
+    if (gear_ == 1 && std::fabs(forward_speed()) < 1)
+        gear_ = -1;
+    else if (gear_ > 1)
+        --gear_;
 }
 
 void VehicleController::configure_wheels() {
@@ -91,8 +93,10 @@ void VehicleController::fixed_update() {
     Rigidbody* rb = body();
     if (!rb) return;
     const float dt = static_cast<float>(world().time().fixed_delta);
-    if (mode == VehicleMode::Ground) drive_ground(*rb, dt);
-    else fly(*rb, dt);
+    if (mode == VehicleMode::Ground)
+        drive_ground(*rb, dt);
+    else
+        fly(*rb, dt);
 }
 
 void VehicleController::repeat_held_shifts(float dt) {
@@ -112,8 +116,10 @@ void VehicleController::shift_by_speed(float forward) {
     const int n = std::max(gearCount, 1);
     if (gear_ < 1) return;
     const float per_gear = topSpeed / static_cast<float>(n);
-    if (gear_ < n && forward > per_gear * static_cast<float>(gear_) * 0.9f) ++gear_;
-    else if (gear_ > 1 && forward < per_gear * (static_cast<float>(gear_) - 1) * 0.6f) --gear_;
+    if (gear_ < n && forward > per_gear * static_cast<float>(gear_) * 0.9f)
+        ++gear_;
+    else if (gear_ > 1 && forward < per_gear * (static_cast<float>(gear_) - 1) * 0.6f)
+        --gear_;
 }
 
 void VehicleController::drive_ground(Rigidbody& rb, float dt) {
@@ -125,27 +131,36 @@ void VehicleController::drive_ground(Rigidbody& rb, float dt) {
 
     if (automaticGearbox) {
         // Held brake at a standstill engages reverse; throttle takes it out again.
-        if (gear_ > 0 && braking > 0 && throttle == 0 && forward < 0.5f) gear_ = -1;
-        else if (gear_ < 0 && throttle > 0) gear_ = 1;
+        if (gear_ > 0 && braking > 0 && throttle == 0 && forward < 0.5f)
+            gear_ = -1;
+        else if (gear_ < 0 && throttle > 0)
+            gear_ = 1;
         shift_by_speed(forward);
     }
 
     const float boost = inputs_.boost ? boostMultiplier : 1.0f;
     const int n = std::max(gearCount, 1);
     WheelCommand c;
-    c.steerDegrees = std::clamp(inputs_.steer, -1.0f, 1.0f) * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward, kMaxCornering);
+    c.steerDegrees =
+        std::clamp(inputs_.steer, -1.0f, 1.0f) *
+        grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward, kMaxCornering);
     if (gear_ > 0) {
         const float cap = topSpeed * boost * static_cast<float>(gear_) / static_cast<float>(n);
         // Higher gears pull less, as a gearbox trades force for speed.
-        const float pull = 1 - 0.5f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1));
-        if (forward < -0.5f) c.brake += throttle * brakeDeceleration;
-        else c.drive = throttle * acceleration * pull * boost * top_speed_fade(forward, cap);
+        const float pull =
+            1 - 0.5f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1));
+        if (forward < -0.5f)
+            c.brake += throttle * brakeDeceleration;
+        else
+            c.drive = throttle * acceleration * pull * boost * top_speed_fade(forward, cap);
         c.brake += braking * brakeDeceleration;
     } else {
         const float cap = topSpeed * kReverseTopShare;
         const float pedal = automaticGearbox ? braking : throttle;
-        if (forward > 0.5f) c.brake += pedal * brakeDeceleration;
-        else c.drive = -pedal * acceleration * kReverseShare * top_speed_fade(-forward, cap);
+        if (forward > 0.5f)
+            c.brake += pedal * brakeDeceleration;
+        else
+            c.drive = -pedal * acceleration * kReverseShare * top_speed_fade(-forward, cap);
         if (!automaticGearbox) c.brake += braking * brakeDeceleration;
     }
     const float ebrake = std::clamp(inputs_.ebrake, 0.0f, 1.0f);

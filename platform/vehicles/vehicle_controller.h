@@ -34,31 +34,32 @@ class VehicleController : public Component {
 public:
     VehicleMode mode = VehicleMode::Ground;
     // Wheels (the landing gear in flight mode); in front of the centre they steer.
-    std::vector<Vec3> wheelPositions{{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
+    std::vector<Vec3> wheelPositions{
+        {-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
     float wheelRadius = 0.35f;
     float suspensionDistance = 0.3f;
-    float maxSteerAngle = 30;       // degrees
+    float maxSteerAngle = 30;  // degrees
     // Motor and gearbox (ground).
-    float acceleration = 9;         // m/s² in first gear at full throttle
-    float topSpeed = 40;            // m/s in top gear
-    float brakeDeceleration = 14;   // m/s²
+    float acceleration = 9;        // m/s² in first gear at full throttle
+    float topSpeed = 40;           // m/s in top gear
+    float brakeDeceleration = 14;  // m/s²
     int gearCount = 5;
     bool automaticGearbox = true;
-    float shiftRepeatTime = 0.5f;   // seconds a held shift waits before shifting again
-    float boostMultiplier = 1.6f;   // on drive force and top speed while boosting
+    float shiftRepeatTime = 0.5f;  // seconds a held shift waits before shifting again
+    float boostMultiplier = 1.6f;  // on drive force and top speed while boosting
     // Flight.
-    float maxThrust = 10;           // m/s² at full throttle
-    float throttleRate = 0.5f;      // throttle change per second at full accelerate or brake
-    float flyingSpeed = 24;         // m/s at which lift carries the plane's weight, gear up
-    float flapsFlyingSpeed = 11;    // the same with gear and flaps down
-    float maxLift = 1;              // in g: at most the weight, so climbs come from the nose
-    float pitchRate = 40;           // degrees per second at full input
+    float maxThrust = 10;         // m/s² at full throttle
+    float throttleRate = 0.5f;    // throttle change per second at full accelerate or brake
+    float flyingSpeed = 24;       // m/s at which lift carries the plane's weight, gear up
+    float flapsFlyingSpeed = 11;  // the same with gear and flaps down
+    float maxLift = 1;            // in g: at most the weight, so climbs come from the nose
+    float pitchRate = 40;         // degrees per second at full input
     float rollRate = 80;
     float yawRate = 20;
-    float bankTurnRate = 0.6f;      // degrees of heading per second per degree of bank
-    float dragCoefficient = 0.004f; // m/s² per (m/s)²
-    float airBrakeDrag = 0.012f;    // added at full brake
-    float gearDrag = 0.004f;        // added with the gear down
+    float bankTurnRate = 0.6f;       // degrees of heading per second per degree of bank
+    float dragCoefficient = 0.004f;  // m/s² per (m/s)²
+    float airBrakeDrag = 0.012f;     // added at full brake
+    float gearDrag = 0.004f;         // added with the gear down
     bool landingGearDown = true;
 
     void set_accelerate_input(float v) { inputs_.accelerate = v; }
@@ -77,7 +78,7 @@ public:
     void toggle_landing_gear() { landingGearDown = !landingGearDown; }
 
     const VehicleInputs& inputs() const { return inputs_; }
-    int current_gear() const { return gear_; }  // 1 … gearCount; −1 reverse
+    int current_gear() const { return gear_; }    // 1 … gearCount; −1 reverse
     float throttle() const { return throttle_; }  // flight: 0 … 1
     float forward_speed() const;
     float speed() const;

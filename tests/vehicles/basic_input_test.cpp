@@ -78,14 +78,15 @@ TEST_P(BasicInputButtons, SetPitchAndSteerForwardedEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     OnScreen, BasicInputButtons,
-    testing::Values(Press{"AccelDown", [](BasicInput& b) { b.AccelDown(); }, 1, 0},
-                    Press{"BrakeDown", [](BasicInput& b) { b.BrakeDown(); }, -1, 0},
-                    Press{"AccelThenPitchUp", [](BasicInput& b) { b.AccelDown(), b.PitchUp(); }, 0, 0},
-                    Press{"RightDown", [](BasicInput& b) { b.RightDown(); }, 0, 1},
-                    Press{"LeftDownSteersLeft", [](BasicInput& b) { b.LeftDown(); }, 0, -1},
-                    Press{"RightThenSteerUp", [](BasicInput& b) { b.RightDown(), b.SteerUp(); }, 0, 0},
-                    Press{"LeftThenSteerUp", [](BasicInput& b) { b.LeftDown(), b.SteerUp(); }, 0, 0},
-                    Press{"Both", [](BasicInput& b) { b.BrakeDown(), b.LeftDown(); }, -1, -1}),
+    testing::Values(
+        Press{"AccelDown", [](BasicInput& b) { b.AccelDown(); }, 1, 0},
+        Press{"BrakeDown", [](BasicInput& b) { b.BrakeDown(); }, -1, 0},
+        Press{"AccelThenPitchUp", [](BasicInput& b) { b.AccelDown(), b.PitchUp(); }, 0, 0},
+        Press{"RightDown", [](BasicInput& b) { b.RightDown(); }, 0, 1},
+        Press{"LeftDownSteersLeft", [](BasicInput& b) { b.LeftDown(); }, 0, -1},
+        Press{"RightThenSteerUp", [](BasicInput& b) { b.RightDown(), b.SteerUp(); }, 0, 0},
+        Press{"LeftThenSteerUp", [](BasicInput& b) { b.LeftDown(), b.SteerUp(); }, 0, 0},
+        Press{"Both", [](BasicInput& b) { b.BrakeDown(), b.LeftDown(); }, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BasicInput, NamedAxesAndButtonsFeedTheirInputsButSteerAndPitchStayTheButtons) {
@@ -106,10 +107,10 @@ TEST(BasicInput, NamedAxesAndButtonsFeedTheirInputsButSteerAndPitchStayTheButton
     r.engine_input.set_axis("Brake", 0.3f);
     r.engine_input.set_axis("Horizontal", 0.9f);  // not read: steer stays the buttons' value
     r.engine_input.set_axis("Handbrake", 1);
-    r.engine_input.set_axis("Vertical", -0.7f);   // not read either
+    r.engine_input.set_axis("Vertical", -0.7f);  // not read either
     r.engine_input.set_axis("Yaw", -0.4f);
     r.engine_input.set_axis("Roll", 0.6f);
-    r.engine_input.set_axis("Up", 0.25f);         // the shift holds read axes of the buttons' names
+    r.engine_input.set_axis("Up", 0.25f);  // the shift holds read axes of the buttons' names
     r.engine_input.set_axis("Down", 0.5f);
     r.engine_input.press_button("Boost");
     r.input.LeftDown();

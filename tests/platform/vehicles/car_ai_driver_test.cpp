@@ -15,7 +15,8 @@ using platform::Vec3;
 using vehicle_test::DrivingWorld;
 
 struct ChaseScene : DrivingWorld {
-    platform::GameObject& enemy = make_body("enemy", Vec3(0, 0.75f, 0), Vec3(1.8f, 0.8f, 4.2f), 1200);
+    platform::GameObject& enemy =
+        make_body("enemy", Vec3(0, 0.75f, 0), Vec3(1.8f, 0.8f, 4.2f), 1200);
     CarController& car = enemy.add_component<CarController>();
     CarAiDriver& driver = enemy.add_component<CarAiDriver>();
     platform::GameObject& player = world.create_object("player");
@@ -48,7 +49,8 @@ TEST_P(CarAiDriverCloses, InOnItsTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CarAiDriverCloses,
-                         testing::Values(Start{"Ahead", Vec3(5, 0, 80)}, Start{"ToTheSide", Vec3(60, 0, 10)},
+                         testing::Values(Start{"Ahead", Vec3(5, 0, 80)},
+                                         Start{"ToTheSide", Vec3(60, 0, 10)},
                                          Start{"Behind", Vec3(-20, 0, -50)}),
                          [](const auto& info) { return std::string(info.param.name); });
 

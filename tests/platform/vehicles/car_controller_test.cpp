@@ -1,9 +1,8 @@
 #include "platform/vehicles/car_controller.h"
 
-#include "platform/input/input.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
 
 namespace {
@@ -13,7 +12,8 @@ using platform::Vec3;
 using vehicle_test::DrivingWorld;
 
 struct CarScene : DrivingWorld {
-    platform::GameObject& car_object = make_body("car", Vec3(0, 0.75f, 0), Vec3(1.8f, 0.8f, 4.2f), 1200);
+    platform::GameObject& car_object =
+        make_body("car", Vec3(0, 0.75f, 0), Vec3(1.8f, 0.8f, 4.2f), 1200);
     CarController& car = car_object.add_component<CarController>();
     CarScene() { run(1); }  // settle on the springs
 };
@@ -37,7 +37,7 @@ TEST(CarController, AcceleratingForThreeSecondsGainsSpeedThenSteeringTurnsIt) {
     s.car.move(1, 1, 0, 0);
     s.run(2);
     EXPECT_GT(vehicle_test::heading(s.car_object), 30);  // turned right
-    EXPECT_GT(s.car_object.transform().up().y, 0.9f);  // on its wheels
+    EXPECT_GT(s.car_object.transform().up().y, 0.9f);    // on its wheels
 
     s.car.move(-1, 1, 0, 0);
     const float before = vehicle_test::heading(s.car_object);

@@ -51,7 +51,8 @@ TEST_P(NavigationAgentWalks, ToItsTargetAndStopsWithinItsStoppingDistance) {
     const float start = s.ground_distance();
     s.walk(start / w.speed + 4);
     EXPECT_LE(s.ground_distance(), w.stopping + 1e-3f);
-    EXPECT_GT(s.ground_distance(), w.stopping - 0.05f);  // stops at it, does not walk on into the node
+    EXPECT_GT(s.ground_distance(),
+              w.stopping - 0.05f);  // stops at it, does not walk on into the node
     EXPECT_LE(s.top_speed, w.speed + 1e-3f);
     EXPECT_NEAR(s.person.transform().position().y, 0, 1e-5);  // stays on the ground
     const Vec3 rest = s.person.transform().position();

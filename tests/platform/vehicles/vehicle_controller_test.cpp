@@ -11,13 +11,14 @@
 
 namespace {
 
+using platform::Vec3;
 using platform::VehicleController;
 using platform::VehicleMode;
-using platform::Vec3;
 using vehicle_test::DrivingWorld;
 
 struct GroundScene : DrivingWorld {
-    platform::GameObject& object = make_body("truck", Vec3(0, 0.75f, 0), Vec3(1.8f, 0.8f, 4.2f), 1500);
+    platform::GameObject& object =
+        make_body("truck", Vec3(0, 0.75f, 0), Vec3(1.8f, 0.8f, 4.2f), 1500);
     VehicleController& vehicle = object.add_component<VehicleController>();
     GroundScene() { run(1); }
 };
@@ -138,7 +139,8 @@ TEST(VehicleControllerFlight, TakesOffClimbsWithPitchAndLandsSlowly) {
         s.vehicle.set_brake_input(speed > target + 0.5f ? 1.0f : 0.0f);
         s.vehicle.set_accelerate_input(speed < target - 0.5f ? 1.0f : 0.0f);
         const float sink = flare ? -0.7f : -3.0f;
-        const float path = glm::degrees(std::asin(std::clamp(sink / std::max(speed, 1.0f), -1.0f, 1.0f)));
+        const float path =
+            glm::degrees(std::asin(std::clamp(sink / std::max(speed, 1.0f), -1.0f, 1.0f)));
         s.hold_pitch(std::clamp(path + (sink - s.body.velocity().y) * 3, -20.0f, 10.0f));
         const float speed_before = s.vehicle.speed();
         s.world.step(1, vehicle_test::kStepFrame);
@@ -146,7 +148,8 @@ TEST(VehicleControllerFlight, TakesOffClimbsWithPitchAndLandsSlowly) {
     }
     ASSERT_TRUE(touch_down.has_value());
     EXPECT_LE(*touch_down, 10.0f);
-    const auto under = s.world.system<platform::PhysicsWorld>().raycast(s.plane.transform().position(), Vec3(0, -1, 0));
+    const auto under = s.world.system<platform::PhysicsWorld>().raycast(
+        s.plane.transform().position(), Vec3(0, -1, 0));
     ASSERT_TRUE(under.has_value());
     EXPECT_EQ(under->collider->game_object().tag(), "Runway");
 

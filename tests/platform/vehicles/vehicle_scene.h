@@ -25,8 +25,8 @@ struct DrivingWorld {
     }
 
     // A body with a box collider, its centre at `position`.
-    platform::GameObject& make_body(const std::string& name, const platform::Vec3& position, const platform::Vec3& size,
-                                    float mass) {
+    platform::GameObject& make_body(const std::string& name, const platform::Vec3& position,
+                                    const platform::Vec3& size, float mass) {
         platform::GameObject& o = world.create_object(name);
         o.transform().set_position(position);
         o.add_component<platform::BoxCollider>().size = size;
