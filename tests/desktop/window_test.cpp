@@ -1,0 +1,129 @@
+// The window, seen rather than assumed: the game opens on an authored scene (ground, a car, a HUD
+// with text and buttons), a click pushed through SDL's event queue lands on the start button, and
+// the last frame is saved as a PNG under the build folder for a person to look at.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "tests/desktop/window_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop_testing::no_window_reason;
+using desktop_testing::output_dir;
+using desktop_testing::run_window;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+Picture read_png(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+    if (!data) return {};
+    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+    return p;
+}
+
+// Window pixels, from the top left, of a box on the 960 × 640 screen.
+struct Box {
+    int x, y, width, height;
+};
+
+// Pixels of the box whose colour is within `tolerance` of `rgb` on every channel.
+int count_near(const Picture& p, const Box& b, const int (&rgb)[3], int tolerance) {
+    int n = 0;
+    for (int y = b.y; y < b.y + b.height; ++y)
+        for (int x = b.x; x < b.x + b.width; ++x) {
+            const unsigned char* c = p.at(x, y);
+            if (std::abs(c[0] - rgb[0]) <= tolerance && std::abs(c[1] - rgb[1]) <= tolerance &&
+                std::abs(c[2] - rgb[2]) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = no_window_reason()) GTEST_SKIP() << *why;
+        dir_ = output_dir();
+        fs::remove_all(dir_ / "data");
+    }
+
+    // Runs the test scene for `frames` frames with the clicks of TOLVANEER_CLICKS; the report and
+    // the screenshot land in the output folder under `name`.
+    nlohmann::json run(const std::string& name, const std::string& clicks, int frames) {
+        report_ = dir_ / (name + ".json");
+        screenshot_ = dir_ / (name + ".png");
+        fs::remove(report_);
+        fs::remove(screenshot_);
+        const auto result = run_window({"--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets", "--data-dir",
+                                        (dir_ / "data").string(), "--frames", std::to_string(frames), "--report",
+                                        report_.string(), "--screenshot", screenshot_.string()},
+                                       {{"TOLVANEER_CLICKS", clicks}, {"SDL_AUDIODRIVER", "dummy"}});
+        if (result.err.find("this build has no window") != std::string::npos) {
+            skipped_ = true;
+            return {};
+        }
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err.find("running headless"), std::string::npos) << "the window did not open: " << result.err;
+        std::ifstream in(report_);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    fs::path dir_, report_, screenshot_;
+    bool skipped_ = false;
+};
+
+TEST_F(WindowTest, ClickThroughSdlRunsTheButtonsOperationAndTheFrameShowsTheScene) {
+    // The start button sits 170 units below the centre of the 960 × 640 canvas: window (480, 490).
+    const nlohmann::json report = run("click", "20:480:490", 60);
+    if (skipped_) GTEST_SKIP() << "this build has no window";
+    ASSERT_TRUE(report.is_object()) << "no report at " << report_;
+    EXPECT_EQ(report["ended_by"], "frames");
+    // The button gives 1000 coins and starts the level, which unfreezes the game.
+    EXPECT_EQ(report["preferences"].value("GetCoins", 0), 1000) << report["preferences"].dump();
+    EXPECT_EQ(report["time_scale"], 1.0);
+    for (const auto& line : report["log"]) EXPECT_NE(line["level"], "error") << line["text"];
+
+    const Picture p = read_png(screenshot_);
+    ASSERT_EQ(p.width, 960) << "no screenshot at " << screenshot_;
+    ASSERT_EQ(p.height, 640);
+    std::set<uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        colours.insert(uint32_t{p.rgb[i]} << 16 | uint32_t{p.rgb[i + 1]} << 8 | p.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "the picture is nearly blank";
+
+    // "COINS" in yellow on the dark top bar; the same box of sky to its right has no such pixel.
+    const int yellow[3] = {255, 217, 51};
+    const Box label{30, 20, 120, 56}, sky{420, 20, 120, 56};
+    EXPECT_GT(count_near(p, label, yellow, 40), 150) << "no HUD text drawn in its rect";
+    EXPECT_EQ(count_near(p, sky, yellow, 40), 0);
+    // The ground is below the horizon, the sky above, and the red car in the middle.
+    const int red_car[3] = {200, 25, 20};
+    EXPECT_GT(count_near(p, {380, 280, 200, 140}, red_car, 70), 500) << "the car is not drawn";
+}
+
+TEST_F(WindowTest, ClickBesideTheButtonRunsNothing) {
+    const nlohmann::json report = run("miss", "20:150:490", 30);
+    if (skipped_) GTEST_SKIP() << "this build has no window";
+    ASSERT_TRUE(report.is_object()) << "no report at " << report_;
+    EXPECT_FALSE(report["preferences"].contains("GetCoins")) << report["preferences"].dump();
+    EXPECT_EQ(report["time_scale"], 0.0);
+}
+
+}  // namespace
