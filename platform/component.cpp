@@ -17,9 +17,14 @@ bool Component::is_active_and_enabled() const {
     return enabled_ && !destroying_ && object_->active_in_hierarchy();
 }
 
+void Component::refresh_runs() {
+    runs_ = started_ && enabled_ && !destroying_ && object_->active_in_hierarchy();
+}
+
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refresh_runs();
     if (!object_->active_in_hierarchy() || destroying_) return;
     if (on)
         world().activate(*this);

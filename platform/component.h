@@ -37,6 +37,8 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);
     bool is_active_and_enabled() const;
+    // Destroy was called; the component goes at the end of the frame.
+    bool is_destroying() const { return destroying_; }
 
     template <class T>
     T* get_component() const;
@@ -86,8 +88,14 @@ private:
     bool started_ = false;
     bool enabled_called_ = false;  // on_enable ran and on_disable has not yet
     bool destroying_ = false;
+    bool start_queued_ = false;
+    // Started, enabled, not being destroyed, on an active object: the frame's hooks run.
+    bool runs_ = false;
     uint32_t update_index_ = 0;
+    uint32_t hook_index_[4] = {};
     std::vector<RoutineId> routines_;
+
+    void refresh_runs();
 };
 
 }  // namespace platform

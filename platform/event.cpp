@@ -11,6 +11,8 @@ namespace {
 
 Value read_arg(const nlohmann::json& j, FieldReader& r) {
     if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_unsigned() && j.get<uint64_t>() > INT32_MAX)
+        throw FieldError{"expected an argument within the range of int"};
     if (j.is_number_integer()) {
         const auto v = j.get<int64_t>();
         if (v < INT32_MIN || v > INT32_MAX) throw FieldError{"expected an argument within the range of int"};

@@ -80,8 +80,11 @@ template <>
 struct FieldTraits<int> {
     static std::string kind() { return "int"; }
     static void read(int& v, const nlohmann::json& j, FieldReader&) {
-        detail::expect(j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX,
-                       "a whole number");
+        // Unsigned values above the signed range would wrap when read as int64_t.
+        const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
+                                                 : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN &&
+                                                       j.get<int64_t>() <= INT32_MAX;
+        detail::expect(fits, "a whole number");
         v = j.get<int>();
     }
     static void remap(int&, const RefRemap&) {}

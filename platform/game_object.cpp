@@ -15,9 +15,20 @@ GameObject::~GameObject() { Handles::release(id_); }
 
 void GameObject::set_tag(std::string tag) {
     if (tag == tag_) return;
-    if (scene_) world_.tag_removed(*this);
+    // Only objects of live scenes are in the tag index; a staging scene's join when it goes live.
+    const bool indexed = scene_ && scene_->live();
+    if (indexed) world_.tag_removed(*this);
     tag_ = std::move(tag);
-    if (scene_) world_.tag_added(*this);
+    if (indexed) world_.tag_added(*this);
+}
+
+void GameObject::set_layer(int layer) {
+    if (layer < 0 || layer >= Layers::kCount) {
+        world_.log().error("objects: [" + name_ + "] no layer " + std::to_string(layer) + "; it stays on layer " +
+                           std::to_string(layer_));
+        return;
+    }
+    layer_ = layer;
 }
 
 Component& GameObject::add_component(const TypeInfo& type) {

@@ -97,7 +97,8 @@ public:
     void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void set_layer(int layer) { layer_ = layer; }
+    // Layers are 0 to 31; any other value is refused with an error and the layer stays.
+    void set_layer(int layer);
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }
@@ -166,6 +167,7 @@ private:
     bool active_in_hierarchy_ = false;  // becomes true when the object enters a live scene
     bool destroying_ = false;
     std::size_t scene_slot_ = 0;
+    std::size_t tag_slot_ = 0;  // position in the world's list of objects with this tag
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -79,51 +79,33 @@ void World::step_frame(double real_dt) {
     while (time_.fixed_time + time_.fixed_delta <= time_.time + 1e-9) {
         time_.fixed_time += time_.fixed_delta;
         time_.in_fixed_step = true;
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
-                c->fixed_update();
-        }
+        run_hook(0, [](Component& c) { c.fixed_update(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(time_.fixed_delta);
         time_.in_fixed_step = false;
     }
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->dispatch_input();
-
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
-                c->update();
-        }
-    }
-
+    run_hook(1, [](Component& c) { c.update(); });
     routines_.resume_due();
     run_invokes();
-
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
-                c->late_update();
-        }
-    }
+    run_hook(2, [](Component& c) { c.late_update(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->late_frame();
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_)
-                c->on_gui();
-        }
-    }
+    run_hook(3, [](Component& c) { c.on_gui(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_gui();
 
     routines_.resume_end_of_frame();
     run_deferred_destroys();
+}
+
+template <class Call>
+void World::run_hook(int hook, Call call) {
+    // Components added during the pass wait for the next frame.
+    const std::vector<Component*>& list = hooks_[hook];
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->runs_) call(*c);
+    }
 }
 
 void World::run_starts() {
@@ -132,8 +114,10 @@ void World::run_starts() {
         pending_start_spare_.clear();
         std::swap(pending_start_, pending_start_spare_);
         for (Component* c : pending_start_spare_) {
+            c->start_queued_ = false;
             if (c->started_ || c->destroying_ || !c->enabled_ || !c->object_->active_in_hierarchy_) continue;
             c->started_ = true;
+            c->refresh_runs();
             c->start();
         }
     }
@@ -143,14 +127,18 @@ void World::run_starts() {
 // ---- lifecycle ----
 
 void World::activate(Component& c) {
+    c.refresh_runs();
     if (c.enabled_called_) return;
     c.enabled_called_ = true;
-    if (!c.started_ && std::find(pending_start_.begin(), pending_start_.end(), &c) == pending_start_.end())
+    if (!c.started_ && !c.start_queued_) {
+        c.start_queued_ = true;
         pending_start_.push_back(&c);
+    }
     c.on_enable();
 }
 
 void World::deactivate(Component& c) {
+    c.refresh_runs();
     if (!c.enabled_called_) return;
     c.enabled_called_ = false;
     c.on_disable();
@@ -159,6 +147,12 @@ void World::deactivate(Component& c) {
 void World::register_component(Component& c) {
     c.update_index_ = static_cast<uint32_t>(components_.size());
     components_.push_back(&c);
+    const uint8_t hooks = c.type().frame_hooks;
+    for (int h = 0; h < 4; ++h)
+        if (hooks & (1u << h)) {
+            c.hook_index_[h] = static_cast<uint32_t>(hooks_[h].size());
+            hooks_[h].push_back(&c);
+        }
 }
 
 void World::unregister_component(Component& c) {
@@ -166,14 +160,34 @@ void World::unregister_component(Component& c) {
         components_[c.update_index_] = nullptr;
         ++component_holes_;
     }
-    std::erase(pending_start_, &c);
+    for (int h = 0; h < 4; ++h) {
+        auto& list = hooks_[h];
+        if (c.hook_index_[h] < list.size() && list[c.hook_index_[h]] == &c) {
+            list[c.hook_index_[h]] = nullptr;
+            ++hook_holes_[h];
+        }
+    }
+    if (c.start_queued_) {
+        std::erase(pending_start_, &c);
+        c.start_queued_ = false;
+    }
 }
 
-void World::tag_added(GameObject& o) { tags_[o.tag_].push_back(&o); }
+void World::tag_added(GameObject& o) {
+    auto& list = tags_[o.tag_];
+    o.tag_slot_ = list.size();
+    list.push_back(&o);
+}
 
 void World::tag_removed(GameObject& o) {
+    // Swap with the last, so tearing down a scene of one tag stays linear.
     auto it = tags_.find(o.tag_);
-    if (it != tags_.end()) std::erase(it->second, &o);
+    if (it == tags_.end()) return;
+    auto& list = it->second;
+    if (o.tag_slot_ >= list.size() || list[o.tag_slot_] != &o) return;
+    list[o.tag_slot_] = list.back();
+    list[o.tag_slot_]->tag_slot_ = o.tag_slot_;
+    list.pop_back();
 }
 
 // ---- objects ----
@@ -290,6 +304,7 @@ bool World::is_kept_alive(const GameObject& object) const { return object.scene_
 void World::destroy(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    component.refresh_runs();
     component_destroy_queue_.emplace_back(&component);
 }
 
@@ -312,6 +327,7 @@ void World::destroy_now(GameObject& o) {
         routines_.stop_owned_by(c);
         cancel_invoke(c, {});
         c.destroying_ = true;
+        c.refresh_runs();
         if (c.awoken_) c.on_destroy();
     }
     if (!self) return;
@@ -351,6 +367,13 @@ void World::run_deferred_destroys() {
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->update_index_ = static_cast<uint32_t>(i);
         component_holes_ = 0;
+    }
+    for (int h = 0; h < 4; ++h) {
+        if (hook_holes_[h] == 0) continue;
+        auto& list = hooks_[h];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hook_index_[h] = static_cast<uint32_t>(i);
+        hook_holes_[h] = 0;
     }
 }
 

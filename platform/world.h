@@ -173,6 +173,8 @@ private:
     void run_starts();
     void run_invokes();
     void run_deferred_destroys();
+    template <class Call>
+    void run_hook(int hook, Call call);
     void activate(Component& c);
     void deactivate(Component& c);
     void discard_staging(Scene& staging);
@@ -191,8 +193,11 @@ private:
     std::vector<std::string> build_list_;
     std::string pending_load_;
 
-    std::vector<Component*> components_;
+    std::vector<Component*> components_;  // every component of the live scenes, for finding and quitting
     std::size_t component_holes_ = 0;
+    // Per frame hook (fixed_update, update, late_update, on_gui): the components whose type has it.
+    std::vector<Component*> hooks_[4];
+    std::size_t hook_holes_[4] = {};
     std::vector<Component*> pending_start_;
     std::vector<Component*> pending_start_spare_;
     std::vector<Ref<GameObject>> destroy_queue_;

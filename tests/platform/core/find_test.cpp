@@ -55,6 +55,14 @@ TEST_F(FindTest, ByTypeAndInChildrenWithTheIncludeInactiveFlag) {
     EXPECT_EQ(hud.get_component_in_children<Recorder>(false)->label, "label");
 }
 
+TEST_F(FindTest, ALayerOutsideTheTableIsRefused) {
+    label.set_layer(8);
+    label.set_layer(32);
+    label.set_layer(-1);
+    EXPECT_EQ(label.layer(), 8);
+    EXPECT_TRUE(world.log().contains("objects: [Label] no layer 32; it stays on layer 8"));
+}
+
 TEST_F(FindTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(label.transform().sibling_index(), 1);
     label.transform().set_sibling_index(0);

@@ -44,6 +44,9 @@ TEST_F(SceneTest, LoadHappensAtTheStartOfTheNextFrameByNameAndByIndex) {
     EXPECT_EQ(world.active_scene_index(), 0);
     ASSERT_NE(world.find("root-Splash/child"), nullptr);
     EXPECT_EQ(world.find_with_tag("Respawn"), world.find("root-Splash"));
+    std::vector<GameObject*> tagged;
+    world.find_all_with_tag("Respawn", tagged);
+    EXPECT_EQ(tagged.size(), 1u) << "an object tagged while its scene was built is indexed once";
 
     world.load_scene("Menu");
     world.step();

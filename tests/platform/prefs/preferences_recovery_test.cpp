@@ -228,8 +228,8 @@ TEST_F(PreferencesInMemory, AFileLockedByAnotherProgramIsLeftAlone) {
         EXPECT_NE(errors()[0].find("kept in memory for this run"), std::string::npos) << errors()[0];
         EXPECT_TRUE(prefs_test::entries_starting(dir, "prefs.sqlite.damaged-").empty());
     }
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_close(other), SQLITE_OK) << sqlite3_errmsg(other);
     log.clear();
     Preferences prefs(dir, log);
     EXPECT_EQ(prefs.get_int("GetCoins"), 1000);
