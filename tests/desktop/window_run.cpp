@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,7 +42,25 @@ fs::path output_dir() {
     return dir;
 }
 
+// Two `xvfb-run -a` started at the same moment can pick the same display number, so window runs of
+// parallel test processes take turns.
+class WindowRunLock {
+public:
+    WindowRunLock() : fd_(::open((fs::temp_directory_path() / "tolvaneer-window-test.lock").c_str(), O_RDWR | O_CREAT, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~WindowRunLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    WindowRunLock(const WindowRunLock&) = delete;
+    WindowRunLock& operator=(const WindowRunLock&) = delete;
+
+private:
+    int fd_;
+};
+
 WindowRun run_window(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    const WindowRunLock lock;
     WindowRun run;
     std::vector<std::string> argv_text;
     if (const auto xvfb = on_path("xvfb-run")) argv_text = {xvfb->string(), "-a", "-s", "-screen 0 1280x800x24"};

@@ -61,7 +61,6 @@ protected:
     void SetUp() override {
         if (const auto why = no_window_reason()) GTEST_SKIP() << *why;
         dir_ = output_dir();
-        fs::remove_all(dir_ / "data");
     }
 
     // Runs the test scene for `frames` frames with the clicks of TOLVANEER_CLICKS; the report and
@@ -71,8 +70,11 @@ protected:
         screenshot_ = dir_ / (name + ".png");
         fs::remove(report_);
         fs::remove(screenshot_);
+        // Each run starts from a first run of its own, so parallel tests never share coins.
+        const fs::path data = dir_ / ("data-" + name);
+        fs::remove_all(data);
         const auto result = run_window({"--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets", "--data-dir",
-                                        (dir_ / "data").string(), "--frames", std::to_string(frames), "--report",
+                                        data.string(), "--frames", std::to_string(frames), "--report",
                                         report_.string(), "--screenshot", screenshot_.string()},
                                        {{"TOLVANEER_CLICKS", clicks}, {"SDL_AUDIODRIVER", "dummy"}});
         if (result.err.find("this build has no window") != std::string::npos) {
