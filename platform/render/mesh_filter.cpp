@@ -16,10 +16,10 @@ Mesh& MeshFilter::mesh() {
     return *shared_mesh;
 }
 
-void give_primitive(GameObject& object, const PrimitiveSpec& spec) {
+void give_primitive(GameObject& object, const PrimitiveSpec& shape_def) {
     MeshFilter* filter = object.get_component<MeshFilter>();
     if (!filter) filter = &object.add_component<MeshFilter>();
-    filter->set_mesh(make_primitive(spec));
+    filter->set_mesh(make_primitive(shape_def));
     if (!object.get_component<MeshRenderer>()) object.add_component<MeshRenderer>();
 }
 

@@ -28,7 +28,7 @@ public:
 
 // Gives an object a generated mesh: its MeshFilter (added if missing) gets the primitive, and a
 // MeshRenderer is added if there is none, so the object is drawn.
-void give_primitive(GameObject& object, const PrimitiveSpec& spec);
+void give_primitive(GameObject& object, const PrimitiveSpec& shape_def);
 
 template <>
 struct FieldTraits<std::shared_ptr<Mesh>> {

@@ -156,16 +156,16 @@ Mesh make_sphere(const Vec3& size, int subdivisions) {
     return b.finish();
 }
 
-Mesh make_primitive(const PrimitiveSpec& spec) {
-    switch (spec.shape) {
+Mesh make_primitive(const PrimitiveSpec& shape_def) {
+    switch (shape_def.shape) {
         case PrimitiveShape::Box:
-            return make_box(spec.size, spec.subdivisions);
+            return make_box(shape_def.size, shape_def.subdivisions);
         case PrimitiveShape::Plane:
-            return make_plane(spec.size, spec.subdivisions);
+            return make_plane(shape_def.size, shape_def.subdivisions);
         case PrimitiveShape::Cylinder:
-            return make_cylinder(spec.size, spec.subdivisions);
+            return make_cylinder(shape_def.size, shape_def.subdivisions);
         case PrimitiveShape::Sphere:
-            return make_sphere(spec.size, spec.subdivisions);
+            return make_sphere(shape_def.size, shape_def.subdivisions);
     }
     return {};
 }
@@ -182,19 +182,19 @@ PrimitiveSpec read_primitive_spec(const nlohmann::json& j) {
     for (const auto& [key, _] : j.items())
         if (key != "primitive" && key != "size" && key != "subdivisions")
             throw FieldError{"unknown key \"" + key + "\"; expected " + form};
-    PrimitiveSpec spec;
+    PrimitiveSpec shape_def;
     const std::string name = j["primitive"].get<std::string>();
     const auto it = std::find_if(kShapes.begin(), kShapes.end(),
                                  [&](const auto& e) { return name == e.first; });
     if (it == kShapes.end())
         throw FieldError{"expected \"primitive\" to be box, plane, cylinder or sphere, not \"" +
                          name + "\""};
-    spec.shape = it->second;
+    shape_def.shape = it->second;
     if (j.contains("size")) {
         const auto a = detail::read_floats<3>(j["size"], "\"size\" as [x, y, z]");
-        spec.size = {a[0], a[1], a[2]};
-        const bool flat = spec.shape == PrimitiveShape::Plane;
-        if (!(spec.size.x > 0 && spec.size.z > 0 && (flat ? spec.size.y >= 0 : spec.size.y > 0)))
+        shape_def.size = {a[0], a[1], a[2]};
+        const bool flat = shape_def.shape == PrimitiveShape::Plane;
+        if (!(shape_def.size.x > 0 && shape_def.size.z > 0 && (flat ? shape_def.size.y >= 0 : shape_def.size.y > 0)))
             throw FieldError{"expected \"size\" above 0 along each axis"};
     }
     if (j.contains("subdivisions")) {
@@ -202,9 +202,9 @@ PrimitiveSpec read_primitive_spec(const nlohmann::json& j) {
         detail::expect(s.is_number_integer() && s.get<int64_t>() >= 1 &&
                            s.get<int64_t>() <= PrimitiveSpec::kMaxSubdivisions,
                        "\"subdivisions\" as a whole number from 1 to 64");
-        spec.subdivisions = s.get<int>();
+        shape_def.subdivisions = s.get<int>();
     }
-    return spec;
+    return shape_def;
 }
 
 }  // namespace platform

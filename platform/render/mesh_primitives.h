@@ -29,7 +29,7 @@ Mesh make_box(const Vec3& size, int subdivisions = 1);
 Mesh make_plane(const Vec3& size, int subdivisions = 1);
 Mesh make_cylinder(const Vec3& size, int subdivisions = 1);
 Mesh make_sphere(const Vec3& size, int subdivisions = 1);
-Mesh make_primitive(const PrimitiveSpec& spec);
+Mesh make_primitive(const PrimitiveSpec& shape_def);
 
 const char* primitive_name(PrimitiveShape shape);
 // {"primitive": "box" | "plane" | "cylinder" | "sphere", "size": [x, y, z], "subdivisions": n};
