@@ -27,12 +27,16 @@ std::string read_all(const fs::path& file) {
 }  // namespace
 
 BinaryRun run_tolvaneer(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    std::vector<std::string> argv_text{TOLVANEER_BINARY};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    return run_command(std::move(argv_text), env);
+}
+
+BinaryRun run_command(std::vector<std::string> argv_text, const std::map<std::string, std::string>& env) {
     BinaryRun run;
     const fs::path out_file = fs::temp_directory_path() / ("tolvaneer-run-" + std::to_string(::getpid()) + ".out");
     const fs::path err_file = fs::temp_directory_path() / ("tolvaneer-run-" + std::to_string(::getpid()) + ".err");
 
-    std::vector<std::string> argv_text{TOLVANEER_BINARY};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);

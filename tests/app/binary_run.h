@@ -16,6 +16,10 @@ struct BinaryRun {
     std::string err;
 };
 
+// Runs `argv` (a program found by its path, then its arguments). `env` entries are added to (or
+// replace those of) this process's environment.
+BinaryRun run_command(std::vector<std::string> argv_text, const std::map<std::string, std::string>& env = {});
+
 // Runs the binary with `args`. `env` entries are added to (or replace those of) this process's
 // environment.
 BinaryRun run_tolvaneer(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
