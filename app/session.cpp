@@ -7,6 +7,7 @@
 
 #include "app/run_report.h"
 #include "app/scene_setup.h"
+#include "core/saved_state.h"
 #include "platform/engine_services.h"
 
 namespace app {
@@ -72,6 +73,9 @@ std::string Session::create(const RunOptions& options, std::unique_ptr<Session>&
 
     if (options.scene) {
         s->start_scene_ = *options.scene;
+        // Starting straight at a numbered level plays it as if it had been chosen in the level
+        // selection, so its completion mark and analytics name that level.
+        if (const auto level = game::scenes::level_number(*options.scene)) game::MMControllerStatics::currentLevel = *level;
         s->world_->load_scene(*options.scene);
     } else if (!s->world_->build_list().empty()) {
         s->start_scene_ = s->world_->build_list().front();

@@ -1,10 +1,8 @@
 // A whole level played headless through the binary: the authored test level, installed as level
 // "1" of a small asset folder, is started with the Start button and then either runs out of time
 // or is won through a scene-bound completion (the last enemy's button). The run report tells.
-//
-// The run starts at the level rather than in the menu, so no level number was chosen
-// (MMController.currentLevel keeps its start value 0): the level tag reads "Level0" and the
-// completion mark is "completed0", while the unlock follows the scene's own name.
+// Starting the runner at level "1" chooses level 1, as the level selection would: the level tag
+// reads "Level1" and the completion mark is "completed1".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,9 +72,9 @@ TEST_F(CoreLevelRun, RunningOutOfTimeShowsTheFailedPanelAndPaysNothing) {
 
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level0"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level1"));
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed1"));
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level0"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level1"));
     const json& prefs = report["preferences"];
     EXPECT_FALSE(prefs.contains("GetCoins"));
     EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
@@ -95,9 +93,9 @@ TEST_F(CoreLevelRun, TheLastEnemyDownWinsPaysAndUnlocksTheNextLevel) {
     EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     const json& prefs = report["preferences"];
     EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
-    EXPECT_EQ(prefs.value("completed0", 0), 1);
+    EXPECT_EQ(prefs.value("completed1", 0), 1);
     EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 2);
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level0"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level1"));
     EXPECT_TRUE(has_event(report, "engine", "LevelComplete1"));
     bool success_banner = false;
     for (const auto& call : report.value("ads", json::array()))
