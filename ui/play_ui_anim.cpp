@@ -1,5 +1,6 @@
 #include "ui/play_ui_anim.h"
 
+#include "platform/game_object.h"
 #include "platform/type_info.h"
 #include "platform/ui/tween_toggle.h"
 
