@@ -42,8 +42,8 @@ namespace platform {
 class Preferences;
 
 struct WorldConfig {
-    std::filesystem::path data_dir;   // preferences, analytics, screenshots; a temp folder if empty
-    std::filesystem::path asset_dir;  // scenes and prefabs
+    std::filesystem::path data_dir{};  // preferences, analytics, screenshots; a temp folder if empty
+    std::filesystem::path asset_dir{};  // scenes and prefabs
     uint32_t seed = 0;
 };
 

@@ -3,17 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/asset_tables.h"
 #include "platform/assets/json_scene_source.h"
 #include "tests/platform/assets/loader_probe.h"
-#include "tests/support/test_world.h"
+#include "tests/platform/assets/test_asset_world.h"
 
 namespace {
 
 using platform::GameObject;
 using testing_support::LoaderProbe;
 using testing_support::Recorder;
-using testing_support::TestWorld;
 
 std::vector<std::string> child_names(const GameObject& o) {
     std::vector<std::string> names;
@@ -25,13 +23,7 @@ GameObject& child(const GameObject& o, std::size_t i) { return o.transform().chi
 
 class PrefabTest : public ::testing::Test {
 protected:
-    PrefabTest() : world({.asset_dir = TOLVANEER_TEST_DIR "/assets"}) {
-        std::string error;
-        EXPECT_TRUE(platform::load_layer_names(world, error)) << error;
-        world.set_scene_source(&world.system<platform::JsonSceneSource>());
-    }
-
-    TestWorld world;
+    testing_support::TestAssetWorld world;
 };
 
 TEST_F(PrefabTest, AnInstanceBringsThePrefabsHierarchyWithItsOverrides) {

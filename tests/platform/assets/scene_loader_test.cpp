@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/asset_tables.h"
-#include "platform/assets/json_scene_source.h"
 #include "tests/platform/assets/loader_probe.h"
-#include "tests/support/test_world.h"
+#include "tests/platform/assets/test_asset_world.h"
 
 namespace {
 
@@ -14,7 +12,6 @@ using platform::GameObject;
 using platform::Ref;
 using testing_support::LoaderProbe;
 using testing_support::Recorder;
-using testing_support::TestWorld;
 
 std::vector<std::string> child_names(const GameObject& o) {
     std::vector<std::string> names;
@@ -30,18 +27,12 @@ std::vector<std::string> root_names(platform::Scene& scene) {
 
 class SceneLoaderTest : public ::testing::Test {
 protected:
-    SceneLoaderTest() : world({.asset_dir = TOLVANEER_TEST_DIR "/assets"}) {
-        std::string error;
-        EXPECT_TRUE(platform::load_layer_names(world, error)) << error;
-        world.set_scene_source(&world.system<platform::JsonSceneSource>());
-    }
-
     void load(std::string_view name) {
         world.load_scene(name);
         world.step();
     }
 
-    TestWorld world;
+    testing_support::TestAssetWorld world;
 };
 
 TEST_F(SceneLoaderTest, LoadsTheHierarchyTagsLayersFieldsAndForwardReferences) {
