@@ -8,13 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <vector>
 
-#include "platform/physics/box_collider.h"
+#include "bench/box_yard.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/type_info.h"
 #include "platform/world.h"
 
 namespace bench {
@@ -24,70 +21,6 @@ namespace {
 constexpr double kStep = 0.02;  // one fixed step per frame
 constexpr int kSteps = 600;
 
-}  // namespace
-
-// Listens to a trigger volume the way the game's zones do: something on every stay.
-class BenchZone : public platform::Component {
-    TOLVANEER_COMPONENT(BenchZone)
-public:
-    long enters = 0;
-    long stays = 0;
-    long exits = 0;
-
-    void on_trigger_enter(platform::Collider&) override { ++enters; }
-    void on_trigger_stay(platform::Collider&) override { ++stays; }
-    void on_trigger_exit(platform::Collider&) override { ++exits; }
-};
-
-TOLVANEER_DESCRIBE(BenchZone, "BenchZone") {}
-
-// Counts the landings, as a vehicle's contact rules would look at each.
-class BenchCrate : public platform::Component {
-    TOLVANEER_COMPONENT(BenchCrate)
-public:
-    long hits = 0;
-    void on_collision_enter(const platform::Collision& c) override {
-        hits += c.relative_velocity.y > 0;
-    }
-};
-
-TOLVANEER_DESCRIBE(BenchCrate, "BenchCrate") {}
-
-namespace {
-
-using platform::Vec3;
-
-void build_yard(platform::World& world, int boxes) {
-    // The boxes stand 2 m apart in a square grid, 4 m up, a little turned so they tumble.
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
-    const float extent = 2.0f * static_cast<float>(side) + 10;
-    platform::GameObject& floor = world.create_object("floor");
-    floor.transform().set_position(Vec3(0, -0.5f, 0));
-    floor.add_component<platform::BoxCollider>().size = Vec3(extent, 1, extent);
-    // 50 zones of 4 x 2 x 4 m, in a 10 x 5 grid across the yard.
-    for (int i = 0; i < 50; ++i) {
-        platform::GameObject& zone = world.create_object("zone");
-        const float x = (static_cast<float>(i % 10) - 4.5f) * (extent / 10);
-        const float z = (static_cast<float>(i / 10) - 2) * (extent / 5);
-        zone.transform().set_position(Vec3(x, 1, z));
-        auto& box = zone.add_component<platform::BoxCollider>();
-        box.size = Vec3(4, 2, 4);
-        box.isTrigger = true;
-        zone.add_component<BenchZone>();
-    }
-    for (int i = 0; i < boxes; ++i) {
-        platform::GameObject& crate = world.create_object("crate");
-        const float x = (static_cast<float>(i % side) - static_cast<float>(side) / 2) * 2;
-        const float z = (static_cast<float>(i / side) - static_cast<float>(side) / 2) * 2;
-        crate.transform().set_position(Vec3(x, 4, z));
-        crate.transform().set_euler_angles(
-            Vec3(static_cast<float>(i % 7) * 5, static_cast<float>(i % 13) * 7, 0));
-        crate.add_component<platform::BoxCollider>();
-        crate.add_component<platform::Rigidbody>().mass = 20;
-        crate.add_component<BenchCrate>();
-    }
-}
-
 void BM_PhysicsStep(benchmark::State& state) {
     const auto boxes = static_cast<int>(state.range(0));
     std::size_t late_allocations = 0;
@@ -96,7 +29,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (auto _ : state) {
         platform::World world;
         world.system<platform::PhysicsWorld>();
-        build_yard(world, boxes);
+        build_box_yard(world, boxes, 0);
         double total = 0;
         for (int i = 0; i < kSteps; ++i) {
             if (i == kSteps / 2) late_allocations -= platform::PhysicsWorld::bullet_allocations();
