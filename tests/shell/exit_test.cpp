@@ -6,6 +6,7 @@
 
 #include "platform/engine_services.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/tween_toggle.h"
 #include "services/ads_manager.h"
 #include "tests/support/test_world.h"
@@ -157,10 +158,29 @@ TEST_F(ExitTest, WithoutAFacadeThePromptStillOpensAndCloses) {
     EXPECT_TRUE(ads().empty());
 }
 
-TEST_F(ExitTest, YesQuitsTheApplication) {
-    prompt->Quit();
+TEST_F(ExitTest, ButtonsBoundByNameOpenCloseAndQuit) {
+    auto bound = [&](const char* name, const char* operation) -> platform::Button& {
+        auto& button = world.create_object(name).add_component<platform::Button>();
+        button.onClick.persistent.push_back(
+            {prompt->game_object(), platform::Ref<platform::Component>(prompt), operation, {}});
+        return button;
+    };
+    platform::Button& quit_menu = bound("QuitMenu", "Exit");
+    platform::Button& no = bound("No", "exitclose");
+    platform::Button& yes = bound("Yes", "Quit");
+
+    quit_menu.click();
+    EXPECT_TRUE(prompt->exitcall);
+    no.click();
+    EXPECT_FALSE(prompt->exitcall);
+    EXPECT_EQ(world.time().scale, 1);
+    world.step();
+    EXPECT_FALSE(world.quit_requested());
+    yes.click();
     world.step();
     EXPECT_TRUE(world.quit_requested());
+    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty())
+        << testing::PrintToString(world.log().lines());
 }
 
 TEST(ExitScenes, TheFirstPromptOfASceneStaysAndTheNextSceneRegistersItsOwn) {
