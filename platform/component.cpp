@@ -11,7 +11,6 @@ Component::Component() : id_(Handles::acquire(this)) {}
 Component::~Component() { Handles::release(id_); }
 
 Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && !destroying_ && object_->active_in_hierarchy();

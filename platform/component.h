@@ -31,7 +31,7 @@ public:
 
     GameObject& game_object() const { return *object_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const { return *world_; }
     Handles::Id handle_id() const { return id_; }
 
     bool enabled() const { return enabled_; }
@@ -82,6 +82,7 @@ private:
     friend class RoutineScheduler;
 
     GameObject* object_ = nullptr;
+    World* world_ = nullptr;  // the object's, kept here so the frame hooks reach the time in one step
     Handles::Id id_;
     bool enabled_ = true;
     bool awoken_ = false;

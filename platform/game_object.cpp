@@ -35,6 +35,7 @@ Component& GameObject::add_component(const TypeInfo& type) {
     std::unique_ptr<Component> owned = type.create();
     Component& c = *owned;
     c.object_ = this;
+    c.world_ = &world_;
     components_.push_back(std::move(owned));
     if (scene_ && scene_->live()) world_.register_component(c);
     if (active_in_hierarchy_) {

@@ -246,6 +246,7 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
             if (c->destroying_ || !c->type().create) continue;
             std::unique_ptr<Component> n = c->type().create();
             n->object_ = &o;
+            n->world_ = this;
             n->enabled_ = c->enabled_;
             map.ids[CloneMap::key(c->id_)] = n->id_;
             pairs.emplace_back(c.get(), n.get());
