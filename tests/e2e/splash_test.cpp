@@ -1,0 +1,130 @@
+// The game's start played headless through the binary: the authored splash scene, with a small
+// stand-in for the menu at build index 1, from a first run that asks for consent to later runs on
+// the same data folder, online and offline.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/binary_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kDialog = "Canvas/Consent/Dialog";
+constexpr const char* kPopup = "Canvas/InternetConnectionPopup";
+
+class SplashRun : public app_testing::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        assets_ = dir_ / "assets";
+        fs::create_directories(assets_ / "scenes");
+        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "layers.json", assets_ / "layers.json");
+        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "sounds", assets_ / "sounds", fs::copy_options::recursive);
+        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "scenes/Splash.json", assets_ / "scenes/Splash.json");
+        fs::copy(fs::path(TOLVANEER_TEST_DIR) / "e2e/assets/scenes/splash_menu.json", assets_ / "scenes/NewMainMenu.json");
+        std::ofstream(assets_ / "scenes/build.json") << R"({"scenes": ["Splash", "NewMainMenu"]})";
+    }
+
+    // Starts the game at build index 0 for `seconds`, the script tapping what the player taps.
+    json play(const std::string& script, double seconds, bool offline = false) {
+        const fs::path script_file = write_file("script.json", script);
+        const fs::path report_file = dir_ / "report.json";
+        std::vector<std::string> args{"--assets", assets_.string(), "--seconds", std::to_string(seconds),
+                                      "--script", script_file.string(), "--report", report_file.string(),
+                                      "--watch", kDialog, "--watch", kPopup};
+        if (offline) args.push_back("--offline");
+        const auto run = app_testing::run_tolvaneer(headless_args(args));
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        std::ifstream in(report_file);
+        json report = json::parse(in, nullptr, false);
+        EXPECT_FALSE(report.is_discarded()) << run.err;
+        for (const auto& step : report.value("script", json::array())) EXPECT_EQ(step.value("result", ""), "done") << step;
+        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        return report;
+    }
+
+    static std::string scene(const json& report) { return report["scene"].value("name", ""); }
+    static bool watched_active(const json& report, const std::string& path) {
+        for (const auto& w : report.value("watch", json::array()))
+            if (w.value("path", "") == path) return w.value("active", false);
+        return false;
+    }
+    static bool logged(const json& report, const std::string& text) {
+        for (const auto& line : report.value("log", json::array()))
+            if (line.value("text", "") == text) return true;
+        return false;
+    }
+    // The consent flags the ad service was started with, one per start.
+    static std::vector<bool> ad_starts(const json& report) {
+        std::vector<bool> out;
+        for (const auto& call : report.value("ads", json::array()))
+            if (call.value("name", "") == "initialise") out.push_back(call.value("consent", false));
+        return out;
+    }
+
+    fs::path assets_;
+};
+
+// The dialog comes up 4 s into the splash; the menu follows 2.5 s after the answer.
+std::string tap_at(double at, const std::string& button) {
+    return R"([{"at": )" + std::to_string(at) + R"(, "tap": "Canvas/Consent/Dialog/Box/)" + button + R"("}])";
+}
+
+TEST_F(SplashRun, AFirstRunWaitsOnTheConsentQuestion) {
+    const json report = play("[]", 20);
+    EXPECT_EQ(scene(report), "Splash");
+    EXPECT_TRUE(watched_active(report, kDialog));
+    EXPECT_FALSE(watched_active(report, kPopup));
+    EXPECT_EQ(report["time_scale"], 0);
+    EXPECT_FALSE(report["preferences"].contains("showConsent"));
+}
+
+TEST_F(SplashRun, AnsweringYesReachesTheMenuWithOneAdFacade) {
+    const json report = play(tap_at(5, "YesButton"), 8);
+    EXPECT_EQ(scene(report), "NewMainMenu");
+    EXPECT_EQ(report["scene"].value("index", -1), 1);
+    EXPECT_EQ(report["time_scale"], 1);
+    EXPECT_EQ(report["preferences"].value("showConsent", 0), 1);
+    EXPECT_EQ(report["preferences"].value("setConsent", 0), 1);
+    EXPECT_TRUE(logged(report, "Consent: Yes pressed Consent Given 1"));
+    EXPECT_TRUE(logged(report, "Internet Is reachable"));
+    // The splash's facade started before the answer existed; the menu's copy removed itself.
+    EXPECT_EQ(ad_starts(report), std::vector<bool>{false});
+}
+
+TEST_F(SplashRun, AnsweredConsentIsNotAskedAgainAndReachesTheAdService) {
+    play(tap_at(5, "YesButton"), 8);
+    const json second = play("[]", 7);
+    EXPECT_EQ(scene(second), "NewMainMenu");
+    EXPECT_TRUE(logged(second, "Consent Given as True"));
+    EXPECT_EQ(ad_starts(second), std::vector<bool>{true});
+}
+
+TEST_F(SplashRun, DeclineGoesOnButAsksAgainOnTheNextRun) {
+    const json first = play(tap_at(5, "DeclineButton"), 8);
+    EXPECT_EQ(scene(first), "NewMainMenu");
+    EXPECT_EQ(first["preferences"].value("setConsent", -1), 0);
+
+    const json second = play("[]", 10);
+    EXPECT_EQ(scene(second), "Splash");
+    EXPECT_TRUE(watched_active(second, kDialog));
+}
+
+TEST_F(SplashRun, OfflineTheStartStillReachesTheMenuWithoutTheNoConnectionPopup) {
+    const json waiting = play("[]", 5, true);
+    EXPECT_EQ(waiting["network_reachable"], false);
+    EXPECT_TRUE(watched_active(waiting, kDialog));
+    EXPECT_FALSE(watched_active(waiting, kPopup));
+
+    const json later = play(tap_at(5, "NoButton"), 8, true);
+    EXPECT_EQ(scene(later), "NewMainMenu");
+    EXPECT_EQ(later["preferences"].value("setConsent", -1), 0);
+}
+
+}  // namespace
