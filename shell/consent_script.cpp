@@ -37,7 +37,7 @@ void ConsentScript::start() {
         if (dialog) dialog->set_active(open);
         if (!open)
             debug_log(prefs().get_int(keys::kSetConsent, 0) == 1 ? "Consent Given as True"
-                                                                  : "Consent Given as False");
+                                                                 : "Consent Given as False");
         debug_log("Initailizing start called...");
     }
     clear_coming_from_other_scene();

@@ -17,7 +17,7 @@ namespace game {
 class ConsentScript : public platform::Component {
     TOLVANEER_COMPONENT(ConsentScript)
 public:
-    std::string PrivacyPolicy;             // web address of the privacy page
+    std::string PrivacyPolicy;                   // web address of the privacy page
     platform::Ref<platform::GameObject> dialog;  // Yes, No, Decline and the privacy link
 
     // The question is still open: "showConsent" reads 0.

@@ -1,7 +1,5 @@
 // The consent prompt: the time scale it holds, the dialog it shows, the answers it stores and logs,
 // the privacy page it opens, and what the next start of the game sees.
-#include "shell/consent_script.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +7,7 @@
 #include "core/saved_state.h"
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
+#include "shell/consent_script.h"
 #include "tests/app/binary_run.h"
 #include "tests/support/test_world.h"
 
@@ -23,7 +22,8 @@ constexpr const char* kPrivacyPage = "https://example.com/tolvaneer/privacy";
 // One start of the game on a data folder: the prompt with its dialog, authored active, as in the
 // splash scene.
 struct Launch {
-    explicit Launch(const std::filesystem::path& data_dir) : world(platform::WorldConfig{.data_dir = data_dir}) {}
+    explicit Launch(const std::filesystem::path& data_dir)
+        : world(platform::WorldConfig{.data_dir = data_dir}) {}
 
     ConsentScript& open() {
         GameObject& holder = world.create_object("Consent");
@@ -96,9 +96,11 @@ TEST_P(ConsentAnswer, StoresTheAnswerLogsItAndDecidesTheNextLaunch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ConsentAnswer,
-    ::testing::Values(AnswerCase{"Yes", &ConsentScript::Yes, 1, 1, "Consent: Yes pressed Consent Given 1", false,
+    ::testing::Values(AnswerCase{"Yes", &ConsentScript::Yes, 1, 1,
+                                 "Consent: Yes pressed Consent Given 1", false,
                                  "Consent Given as True"},
-                      AnswerCase{"No", &ConsentScript::No, 1, 0, "Consent: No pressed Consent Given 0", false,
+                      AnswerCase{"No", &ConsentScript::No, 1, 0,
+                                 "Consent: No pressed Consent Given 0", false,
                                  "Consent Given as False"},
                       AnswerCase{"Decline", &ConsentScript::Decline, std::nullopt, 0,
                                  "Consent: Decline pressed Consent Given 0", true, ""}),
@@ -145,7 +147,8 @@ TEST_F(ConsentTest, OnlyAStoredOneCountsAsAYes) {
         launch.prefs().set_int(keys::kSetConsent, stored);
         launch.open();
         EXPECT_FALSE(launch.dialog->active_self());
-        EXPECT_TRUE(launch.logged(stored == 1 ? "Consent Given as True" : "Consent Given as False"));
+        EXPECT_TRUE(
+            launch.logged(stored == 1 ? "Consent Given as True" : "Consent Given as False"));
         EXPECT_EQ(ConsentScript::getuserconsent(launch.prefs()), stored != 0);
     }
 }
@@ -156,7 +159,8 @@ TEST_F(ConsentTest, ComingFromAnotherSceneSkipsTheFirstFrameOnceAndLeavesTheDial
     launch.prefs().set_int(keys::kShowConsent, 1);
     launch.open();
     EXPECT_EQ(launch.stored(keys::kComingFromOtherScene), 0);
-    EXPECT_TRUE(launch.dialog->active_self()) << "kept as authored, though the question is answered";
+    EXPECT_TRUE(launch.dialog->active_self())
+        << "kept as authored, though the question is answered";
     EXPECT_EQ(launch.world.time().scale, 1);
     EXPECT_FALSE(launch.logged("Initailizing start called..."));
     EXPECT_FALSE(launch.logged("Consent Given as"));
