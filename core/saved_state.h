@@ -47,6 +47,8 @@ struct MMControllerStatics {
     static inline int currentLevel = 0;
     static inline bool DirectLS = false;
     static inline int enjoyingpanelno = 0;
+    // The menu's entry overlay has revealed the menu once in this run.
+    static inline bool isSecondLoad = false;
 };
 
 // The other process-wide statics live with their classes:

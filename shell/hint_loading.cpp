@@ -1,0 +1,43 @@
+#include "shell/hint_loading.h"
+
+#include "platform/game_object.h"
+#include "platform/type_info.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
+
+namespace game {
+
+TOLVANEER_DESCRIBE(hintLoading, "hintLoading") {
+    d.field("hints", &hintLoading::hints)
+        .field("hint_text", &hintLoading::hint_text)
+        .field("hintsIndex", &hintLoading::hintsIndex)
+        .field("isLinear", &hintLoading::isLinear)
+        .field("show_on_enable", &hintLoading::show_on_enable)
+        .routine("ShowHints", &hintLoading::ShowHints);
+}
+
+void hintLoading::on_enable() {
+    if (show_on_enable) start_routine(ShowHints(), "ShowHints");
+}
+
+platform::Routine hintLoading::ShowHints() {
+    const int n = static_cast<int>(hints.size());
+    if (isLinear)
+        hintsIndex = hintsIndex < n ? hintsIndex + 1 : n;  // past the end either way, without overflow
+    else
+        hintsIndex = world().random().range(0, n);
+    if (world().time().scale == 0)
+        co_await platform::wait_realtime(3);
+    else
+        co_await platform::wait_seconds(3);
+    // An index below 0 can only be authored; like one past the end it shows nothing and starts the
+    // order again.
+    if (hintsIndex >= 0 && hintsIndex < static_cast<int>(hints.size())) {
+        if (hint_text)
+            if (auto* text = hint_text->get_component<platform::Text>()) text->text = hints[hintsIndex];
+    } else {
+        hintsIndex = -1;
+    }
+}
+
+}  // namespace game
