@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "menu/swipejhaz.h"
+
 #include "platform/audio/audio_source.h"
 #include "platform/engine_services.h"
 #include "platform/game_object.h"
@@ -16,6 +18,7 @@
 #include "platform/world.h"
 #include "services/ads_manager.h"
 #include "services/analytics_events.h"
+#include "shell/exit.h"
 #include "ui/play_ui_anim.h"
 
 namespace game {
@@ -200,7 +203,9 @@ void MMController::BackToMM() {
     start_routine("LSToMM");
 }
 
-void MMController::ExitFromMain() {}
+void MMController::ExitFromMain() {
+    if (auto* prompt = world().find_object_of_type<exit>()) prompt->Exit();
+}
 
 void MMController::Settings() {
     if (!SettingsPanel) return;

@@ -22,6 +22,8 @@ class Text;
 
 namespace game {
 
+class swipejhaz;
+
 // currentLevel, DirectLS, isSecondLoad and enjoyingpanelno come from MMControllerStatics, so the
 // gameplay scenes that read them there see the same values.
 class MMController : public platform::Component, public MMControllerStatics {
@@ -57,8 +59,8 @@ public:
     platform::Ref<platform::Text> coinstextCar;
     std::string LevelToloadAfterCarSelect;
     ObjectRef CarSelectPanel;
-    platform::Ref<platform::Component> carselectionswipe;  // the showroom's swipejhaz; not used
-    ObjectRef enjoyingPanel;                               // the rate-us panel; not used here
+    platform::Ref<swipejhaz> carselectionswipe;  // not used by any operation
+    ObjectRef enjoyingPanel;                     // the rate-us panel; not used here
     Objects star_Img;
     ObjectRef thankuPanel;  // not used here
     ObjectRef feedpanel;    // not used here

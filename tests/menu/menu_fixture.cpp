@@ -8,6 +8,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/tween_toggle.h"
 #include "services/ads_manager.h"
+#include "shell/exit.h"
 #include "shell/loading.h"
 #include "tests/core/level_fixture.h"
 #include "ui/play_ui_anim.h"
@@ -123,6 +124,13 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
         entry.disclaimer = m.disclaimer;
     }
 
+    if (options.with_exit_prompt) {
+        GameObject& panel = child(scene, canvas, "ExitPanel", false);
+        panel.add_component<platform::TweenToggle>();
+        m.exit_panel = panel;
+        scene.create_object("ExitPrompt").add_component<game::exit>().ExitPanel = panel;
+    }
+
     if (options.with_ads) scene.create_object("Ads").add_component<game::AdsManager>();
 }
 
@@ -132,6 +140,7 @@ void reset_statics() {
     core_testing::reset_statics();
     game::MMControllerStatics::isSecondLoad = false;
     game::MMController::Instance.reset();
+    game::exit::instanc.reset();
 }
 
 bool covering(const Ref<GameObject>& overlay) {

@@ -36,6 +36,7 @@ inline constexpr int kLevelButtons = 5;
 struct MenuOptions {
     bool with_ads = true;
     bool with_entry_overlay = false;
+    bool with_exit_prompt = false;
     // The delays of the main menu's animated items.
     std::vector<float> item_delays = {0, 0.2f, 0.4f};
 };
@@ -52,6 +53,8 @@ struct Menu {
     Ref<game::loading> entry;
     Ref<platform::Image> backdrop;
     Ref<GameObject> disclaimer, disclaimer_text, entry_fade;
+    // The exit prompt's panel, when built.
+    Ref<GameObject> exit_panel;
 };
 
 // Resets the process-wide statics, so each test starts as a fresh run of the game.

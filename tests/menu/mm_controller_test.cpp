@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/engine_services.h"
 #include "platform/services/local_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -378,6 +379,22 @@ TEST_F(MenuController, StarRatingShowsThatManyStars) {
     for (const auto& star : menu.stars) EXPECT_TRUE(active(star));
     EXPECT_THAT(analytics(*world), Contains("engine:Rating Ingame : 5"));
     EXPECT_THAT(analytics(*world), Contains("engine:Rating Ingame : 2"));
+}
+
+TEST_F(MenuController, ExitOpensTheScenesExitPrompt) {
+    load({.with_exit_prompt = true});
+    menu.controller->ExitFromMain();
+    EXPECT_EQ(world->time().scale, 0);
+    EXPECT_TRUE(covering(menu.exit_panel));
+    EXPECT_THAT(analytics(*world), Contains("MainMenuEvents/ButtonClick/Quit"));
+}
+
+TEST_F(MenuController, ExitWithoutAPromptDoesNothing) {
+    load();
+    menu.controller->ExitFromMain();
+    world->step();
+    EXPECT_EQ(world->time().scale, 1);
+    EXPECT_FALSE(world->system<platform::Services>().device().quit_requested());
 }
 
 TEST_F(MenuController, MainMenuAdHookRequestsNoAd) {
