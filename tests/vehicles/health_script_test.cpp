@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager_script.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "tests/support/test_world.h"
 #include "vehicles/health_script.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using platform::GameObject;
+using platform::Vec3;
 
 class HealthScriptTest : public ::testing::Test {
 protected:
@@ -51,7 +54,8 @@ protected:
         return o;
     }
 
-    testing_support::TestWorld world;
+    // The game's sounds, so that a pickup's clip plays.
+    testing_support::TestWorld world{platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0}};
     game::GameManagerScript* gm = nullptr;
     game::HealthScript* player = nullptr;
     int placed = 0;
@@ -154,6 +158,155 @@ TEST_F(HealthScriptTest, SlowMotionAtMostOncePerFiveSeconds) {
     EXPECT_EQ(world.time().scale, 1);
     world.step_seconds(4.1);
     EXPECT_FALSE(player->slowMo);
+}
+
+// The intact model, the wreck and the smoke of a vehicle, all shown as authored at the start.
+struct Models {
+    GameObject* intact;
+    GameObject* wreck;
+    GameObject* smoke;
+};
+
+Models give_models(testing_support::TestWorld& world, game::HealthScript& h) {
+    Models m{&world.create_object("intact", &h.transform()), &world.create_object("wreck", &h.transform()),
+             &world.create_object("smoke", &h.transform())};
+    m.wreck->set_active(false);
+    m.smoke->set_active(false);
+    h.NotDestroyedObjects = *m.intact;
+    h.destroyedObjects = *m.wreck;
+    h.SmokeParticle = *m.smoke;
+    return m;
+}
+
+TEST_F(HealthScriptTest, OnlyAttackingEnemiesHurtOnContact) {
+    using Ai = game::HealthScript::EnemyAi;
+    struct Case {
+        Ai ai;
+        float health;
+    };
+    for (const Case& c : {Case{Ai::Attack, 90}, Case{Ai::Run, 100}, Case{Ai::None, 100}}) {
+        SCOPED_TRACE(static_cast<int>(c.ai));
+        game::HealthScript& p = vehicle("Player");
+        game::HealthScript& enemy = vehicle("Enemy");
+        enemy.ActionAfterHit = c.ai;
+        world.step();
+        set_speed(p, 1);  // too slow for the rule of walls
+        strike(p, enemy.game_object());
+        EXPECT_FLOAT_EQ(p.currentHealth, c.health);
+        EXPECT_EQ(p.damageactive, c.ai == Ai::Attack);
+    }
+}
+
+TEST_F(HealthScriptTest, AnEnemyOnAnExplosiveIsDestroyedAndClearsTheCinematicCamera) {
+    game::HealthScript& enemy = vehicle("Enemy");
+    enemy.startingHealth = enemy.currentHealth = 300;
+    world.step();
+    ASSERT_TRUE(gm->CameraActive);
+    GameObject& barrel = wall("Explosive");
+    strike(enemy, barrel);
+    EXPECT_FALSE(barrel.active_self());
+    EXPECT_FALSE(gm->CameraActive);
+    EXPECT_FALSE(enemy.enabled());
+    EXPECT_EQ(gm->EnemiesKilled, 1);
+    EXPECT_TRUE(world.log().contains("DamageDoneEnemy300"));
+}
+
+TEST_F(HealthScriptTest, AnEnemyAtExactlyZeroKeepsItsIntactModelUntilRemoved) {
+    struct Case {
+        float damage;
+        bool wreck_shown;  // 0.2 s after the hit
+    };
+    for (const Case& c : {Case{100, false}, Case{101, true}}) {
+        SCOPED_TRACE(c.damage);
+        game::HealthScript& enemy = vehicle("Enemy");
+        const Models m = give_models(world, enemy);
+        world.step();
+        enemy.Damage(c.damage);
+        world.step_seconds(0.2);
+        EXPECT_EQ(m.intact->active_self(), !c.wreck_shown);
+        EXPECT_EQ(m.wreck->active_self(), c.wreck_shown);
+        EXPECT_FLOAT_EQ(enemy.currentHealth, 0);
+        EXPECT_TRUE(world.find("Enemy"));
+        world.step_seconds(3);
+        EXPECT_FALSE(world.find("Enemy"));
+    }
+}
+
+TEST_F(HealthScriptTest, AHealthPickupRestoresAndComesBackLater) {
+    const Models m = give_models(world, *player);
+    GameObject& revival = world.create_object("revival");
+    revival.set_active(false);
+    auto& particles = revival.add_component<platform::ParticleSystem>();
+    particles.play_on_awake = false;
+    player->PartilcesRevival = revival;
+    GameObject& pickup = wall("Health");
+    pickup.get_component<platform::BoxCollider>()->isTrigger = true;
+    auto& sound = pickup.add_component<platform::AudioSource>();
+    sound.play_on_awake = false;
+    sound.clip = platform::AudioClip("coin");
+
+    // At full health the pickup is left alone.
+    player->on_trigger_enter(*pickup.get_component<platform::BoxCollider>());
+    EXPECT_FALSE(revival.active_self());
+    EXPECT_FALSE(sound.is_playing());
+
+    set_speed(*player, 0);
+    player->Damage(30);  // counted twice: 40 left, and the smoke shows
+    ASSERT_FLOAT_EQ(player->currentHealth, 40);
+    ASSERT_TRUE(m.smoke->active_self());
+    player->on_trigger_enter(*pickup.get_component<platform::BoxCollider>());
+    EXPECT_FLOAT_EQ(player->currentHealth, 100);
+    EXPECT_FLOAT_EQ(player->fuelbar->fill_amount(), 1);
+    EXPECT_FALSE(m.smoke->active_self());
+    EXPECT_TRUE(revival.active_self());
+    EXPECT_TRUE(particles.is_playing());
+    EXPECT_TRUE(sound.is_playing());
+    EXPECT_EQ(player->g.get(), &pickup);
+
+    world.step_seconds(0.9);
+    EXPECT_TRUE(pickup.active_self());
+    world.step_seconds(0.2);
+    EXPECT_FALSE(pickup.active_self());
+    world.step_seconds(8.8);
+    EXPECT_FALSE(pickup.active_self());
+    world.step_seconds(0.2);
+    EXPECT_TRUE(pickup.active_self());
+}
+
+TEST_F(HealthScriptTest, ADestroyedPlayerRespawnsAtHalfHealthStillDisabled) {
+    const Models m = give_models(world, *player);
+    GameObject& wheel = world.create_object("wheel", &player->transform());
+    player->Wheel = wheel;
+    player->gm = *gm;
+    auto& rb = *player->get_component<platform::Rigidbody>();
+    player->transform().set_euler_angles(Vec3(0, 90, 170));  // on its roof
+    set_speed(*player, 0);
+    player->Damage(51);  // 102 counted: below 0
+    EXPECT_FALSE(player->enabled());
+    EXPECT_FALSE(wheel.active_self());
+    world.step_seconds(0.2);
+    EXPECT_FALSE(m.intact->active_self());
+    EXPECT_TRUE(m.wreck->active_self());
+    EXPECT_FLOAT_EQ(player->currentHealth, 0);
+    EXPECT_TRUE(gm->ended);
+
+    rb.isKinematic = true;
+    const Vec3 before = player->transform().position();
+    player->reSpawnPlayerCar();
+    EXPECT_FLOAT_EQ(player->currentHealth, 50);
+    EXPECT_TRUE(m.intact->active_self());
+    EXPECT_FALSE(m.wreck->active_self());
+    EXPECT_FALSE(m.smoke->active_self());
+    EXPECT_FALSE(rb.isKinematic);
+    const Vec3 after = player->transform().position();
+    EXPECT_FLOAT_EQ(after.x, before.x);
+    EXPECT_FLOAT_EQ(after.y, before.y + 3);
+    EXPECT_FLOAT_EQ(after.z, before.z);
+    const platform::Quat q = player->transform().rotation();
+    EXPECT_NEAR(std::abs(q.w), 1, 1e-6);
+    // Brought back, but neither the component nor the wheels come back with it.
+    EXPECT_FALSE(player->enabled());
+    EXPECT_FALSE(wheel.active_self());
 }
 
 }  // namespace

@@ -3,11 +3,21 @@
 
 #include "core/game_manager_script.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/animator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/vehicles/bike_camera.h"
+#include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/mobile_input_reader.h"
+#include "platform/vehicles/navigation_agent.h"
+#include "platform/vehicles/rider_animation.h"
+#include "platform/vehicles/smooth_follow.h"
+#include "platform/vehicles/vehicle_controller.h"
 #include "tests/support/test_world.h"
+#include "vehicles/followplane.h"
 #include "vehicles/look_at.h"
 #include "vehicles/vehicle_collision.h"
 
@@ -192,6 +202,228 @@ TEST_F(VehicleCollisionTest, HandOverToTheNextVehicle) {
     EXPECT_FALSE(vc->enabled());
     ASSERT_EQ(vc->arrow->target.size(), 1u);
     EXPECT_EQ(vc->arrow->target[0].get(), vc->target2.get());
+}
+
+// A person struck by the vehicle: animated, walking, with a capsule on its body's object.
+struct Person {
+    GameObject* object;
+    platform::Animator* animator;
+    platform::NavigationAgent* agent;
+    platform::CapsuleCollider* capsule;
+};
+
+struct KnockDownCase {
+    const char* tag;
+    float speed;
+    bool applydamage;
+    bool knocked;
+    bool failed;
+    int hp_after;
+};
+
+TEST_F(VehicleCollisionTest, PeopleAreKnockedDownWhateverTheDamageSetting) {
+    const KnockDownCase cases[] = {
+        {"soldier", 0.5f, true, false, false, 100},   {"soldier", 0.6f, true, true, false, 100},
+        {"soldier", 3.0f, true, true, false, 95},     {"soldier", 3.0f, false, true, false, 100},
+        {"Customer", 0.5f, false, false, false, 100}, {"Customer", 0.6f, false, true, true, 100},
+        {"Customer", 3.0f, true, true, true, 95},     {"Untagged", 3.0f, false, false, false, 100},
+    };
+    for (const KnockDownCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " at " + std::to_string(c.speed) + (c.applydamage ? "" : " without damage"));
+        vc->HP = 100;
+        vc->applydamage = c.applydamage;
+        gm->ended = false;
+        vc->killedpanel->set_active(false);
+        GameObject& o = world.create_object(c.tag);
+        o.set_tag(c.tag);
+        o.transform().set_position(platform::Vec3(50, 0, 0));  // clear of the car: injected contacts only
+        Person p{&o, &o.add_component<platform::Animator>(), &o.add_component<platform::NavigationAgent>(),
+                 &o.add_component<platform::CapsuleCollider>()};
+        platform::AnimatorController walker;
+        walker.parameters = {{"Dead", false}};
+        p.animator->set_controller(walker);
+        auto& person_body = o.add_component<platform::Rigidbody>();
+        person_body.isKinematic = true;
+        body->set_velocity(platform::Vec3(0, 0, c.speed));
+        vc->fixed_update();
+        vc->on_collision_enter(platform::Collision{*p.capsule, o, &person_body, platform::Vec3(0, 0, -c.speed), {}});
+        EXPECT_EQ(p.animator->get_bool("Dead"), c.knocked);
+        EXPECT_EQ(p.agent->speed, c.knocked ? 0.0f : 3.5f);
+        EXPECT_EQ(p.capsule->enabled(), !c.knocked);
+        EXPECT_EQ(vc->killedpanel->active_self(), c.failed);
+        EXPECT_EQ(gm->ended, c.failed);
+        EXPECT_EQ(vc->HP, c.hp_after);
+        gm->stop_all_routines();
+    }
+}
+
+TEST_F(VehicleCollisionTest, APersonWithoutAnimatorOrAgentStillFalls) {
+    GameObject& o = world.create_object("Customer");
+    o.set_tag("Customer");
+    auto& capsule = o.add_component<platform::CapsuleCollider>();
+    body->set_velocity(platform::Vec3(0, 0, 1));
+    vc->fixed_update();
+    vc->on_collision_enter(platform::Collision{capsule, o, nullptr, platform::Vec3(0, 0, -1), {}});
+    EXPECT_FALSE(capsule.enabled());
+    EXPECT_TRUE(gm->ended);
+}
+
+TEST_F(VehicleCollisionTest, ItIsTheSpeedBeforeTheImpactThatCounts) {
+    // The contact arrives after the step that stopped the car against the wall.
+    body->set_velocity(platform::Vec3(0, 0, 6));
+    vc->fixed_update();
+    body->set_velocity(platform::Vec3(0));
+    auto& wall = thing("Untagged");
+    vc->on_collision_enter(platform::Collision{wall, wall.game_object(), nullptr, platform::Vec3(0, 0, -6), {}});
+    EXPECT_EQ(vc->HP, 95);
+}
+
+TEST_F(VehicleCollisionTest, RoutePointsMoveTheMarkersAndTheArrow) {
+    const char* points[] = {"point1", "point2", "point3"};
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(points[n]);
+        vc->on_trigger_enter(thing(points[n], true));
+        EXPECT_EQ(vc->arrow->i, n + 1);
+        EXPECT_FALSE(markers[n]->active_self());
+        EXPECT_TRUE(markers[n + 1]->active_self());
+    }
+    GameObject& end_marker = world.create_object("end marker");
+    vc->Endtrigger = end_marker;
+    vc->on_trigger_enter(thing("endtrigger", true));
+    EXPECT_FALSE(end_marker.active_self());
+}
+
+// The level's vehicles after the first, with the cameras and control panels a hand-over picks.
+class HandOverTest : public VehicleCollisionTest {
+protected:
+    void SetUp() override {
+        VehicleCollisionTest::SetUp();
+        GameObject& bike_cam = world.create_object("bike camera");
+        bike_camera = &bike_cam.add_component<platform::BikeCamera>();
+        GameObject& car_cam = world.create_object("car camera");
+        car_camera = &car_cam.add_component<platform::SmoothFollow>();
+        truck_camera = &world.create_object("truck camera");
+        bike_controls = &world.create_object("bike controls");
+        car_controls = &world.create_object("car controls");
+        radar = &world.create_object("radar").add_component<game::followplane>();
+        gm->bikecamera = *bike_camera;
+        gm->carcamera = *car_camera;
+        gm->TruckCamera = *truck_camera;
+        gm->BikeControls = *bike_controls;
+        gm->CarControls = *car_controls;
+        gm->radarCam = radar->game_object();
+        vc->game_object().add_component<platform::VehicleController>();
+        reader = &vc->game_object().add_component<platform::MobileInputReader>();
+        gm->Vehicles = {vc->game_object()};
+    }
+    GameObject& add_vehicle(game::VehicleType kind) {
+        GameObject& v = world.create_object("vehicle" + std::to_string(gm->Vehicles.size()));
+        v.transform().set_position(platform::Vec3(20.0f * static_cast<float>(gm->Vehicles.size()), 0, 0));
+        auto& rb = v.add_component<platform::Rigidbody>();
+        rb.drag = 1000;
+        rb.useGravity = false;
+        auto& collision = v.add_component<game::VehicleCollision>();
+        collision.mycar = kind;
+        collision.gameManager = *gm;
+        if (kind == game::VehicleType::Bike) {
+            v.add_component<platform::BikeController>().set_enabled(false);
+            GameObject& rider = world.create_object("rider", &v.transform());
+            rider.add_component<platform::RiderAnimation>();
+            rider.set_active(false);
+        }
+        v.set_active(false);
+        gm->Vehicles.push_back(v);
+        return v;
+    }
+    // Every panel and camera object in a fixed order: truck camera, bike camera, car camera,
+    // bike controls, car controls.
+    std::vector<bool> shown() const {
+        return {truck_camera->active_self(), bike_camera->game_object().active_self(),
+                car_camera->game_object().active_self(), bike_controls->active_self(), car_controls->active_self()};
+    }
+
+    platform::BikeCamera* bike_camera = nullptr;
+    platform::SmoothFollow* car_camera = nullptr;
+    GameObject* truck_camera = nullptr;
+    GameObject* bike_controls = nullptr;
+    GameObject* car_controls = nullptr;
+    game::followplane* radar = nullptr;
+    platform::MobileInputReader* reader = nullptr;
+};
+
+struct HandOverCase {
+    game::VehicleType next;
+    std::vector<bool> shown;  // truck camera, bike camera, car camera, bike controls, car controls
+};
+
+class HandOverKinds : public HandOverTest, public testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOverKinds, CamerasAndControlsFollowTheKindOfTheNextVehicle) {
+    const HandOverCase& c = GetParam();
+    GameObject& next = add_vehicle(c.next);
+    stay(thing("Target", true), 0, 201);
+    EXPECT_EQ(shown(), c.shown);
+    EXPECT_EQ(gm->Vehicle.get(), &next);
+    EXPECT_EQ(radar->planeTarget.get(), &next);
+    EXPECT_FALSE(reader->enabled());
+    if (c.next == game::VehicleType::Car) {
+        EXPECT_EQ(car_camera->target.get(), &next);
+    }
+    if (c.next == game::VehicleType::Bike) {
+        auto* bike = next.get_component<platform::BikeController>();
+        EXPECT_EQ(bike_camera->target.get(), &next);
+        EXPECT_EQ(bike_camera->bike.get(), bike);
+        EXPECT_EQ(gm->CurrentBike.get(), bike);
+        EXPECT_TRUE(bike->enabled());
+        EXPECT_TRUE(next.get_component_in_children<platform::RiderAnimation>(true)->game_object().active_self());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VehicleKinds, HandOverKinds,
+                         testing::Values(HandOverCase{game::VehicleType::Car, {false, false, true, false, true}},
+                                         HandOverCase{game::VehicleType::HeavyTruck, {true, false, false, false, true}},
+                                         // The truck camera is left as it was.
+                                         HandOverCase{game::VehicleType::Bike, {true, true, false, true, false}}));
+
+TEST_F(HandOverTest, ABikeHandingOverHidesItsRider) {
+    vc->mycar = game::VehicleType::Bike;
+    GameObject& rider = world.create_object("own rider", &vc->game_object().transform());
+    rider.add_component<platform::RiderAnimation>();
+    add_vehicle(game::VehicleType::Bike);
+    stay(thing("Target", true), 0, 201);
+    EXPECT_FALSE(rider.active_self());
+}
+
+TEST_F(HandOverTest, OnePickupHandsOverOnceThenTheNextVehicleOnlyFiresItsEvent) {
+    GameObject& second = add_vehicle(game::VehicleType::Car);
+    GameObject& third = add_vehicle(game::VehicleType::Car);
+    stay(thing("Target", true), 0, 201);
+    ASSERT_EQ(gm->Vehicle.get(), &second);
+
+    auto& next_vc = *second.get_component<game::VehicleCollision>();
+    next_vc.parkingSplash = vc->parkingSplash;
+    int fired = 0;
+    next_vc.OnTrg.add_listener([&] { ++fired; });
+    auto& second_zone = thing("Target", true);
+    for (int i = 0; i < 201; ++i) next_vc.on_trigger_stay(second_zone);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(next_vc.trigcompleted);
+    EXPECT_EQ(gm->currentPickup, 1);
+    EXPECT_EQ(gm->Vehicle.get(), &second);
+    EXPECT_FALSE(third.active_self());
+    EXPECT_TRUE(second_zone.game_object().active_self());
+    EXPECT_TRUE(next_vc.enabled());
+    EXPECT_TRUE(gm->allowTimer);
+}
+
+TEST_F(HandOverTest, AMissingNextVehicleIsLoggedAndNothingMoves) {
+    // Pickups says a hand-over is due, but the level lists no further vehicle.
+    stay(thing("Target", true), 0, 201);
+    EXPECT_EQ(gm->currentPickup, 0);
+    EXPECT_TRUE(vc->enabled());
+    EXPECT_TRUE(reader->enabled());
+    EXPECT_TRUE(vc->trigcompleted);
+    EXPECT_TRUE(world.log().contains("no vehicle 1 to hand over to"));
 }
 
 }  // namespace
