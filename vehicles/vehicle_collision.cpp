@@ -167,7 +167,10 @@ void VehicleCollision::on_trigger_exit(platform::Collider& other_collider) {
 
 bool VehicleCollision::gauge_step() {
     if (!parkingSplash) return false;
-    const float dt = static_cast<float>(world().time().fixed_delta);
+    const platform::Time& time = world().time();
+    if (time.fixed_time == gauge_step_time_) return false;
+    gauge_step_time_ = time.fixed_time;
+    const float dt = static_cast<float>(time.fixed_delta);
     parkingSplash->set_fill_amount(parkingSplash->fill_amount() + kGaugeRate * dt);
     return parkingSplash->fill_amount() == 1.0f;
 }

@@ -64,7 +64,8 @@ private:
     void take_damage();
     void show_hit_points();
     void start_ending(const char* sequence);
-    // One physics step's worth of the parking gauge; true when it has just become full.
+    // One physics step's worth of the parking gauge, at most once a step; true when it has just
+    // become full.
     bool gauge_step();
     void set_gauge(float fill);
     void complete_target(platform::GameObject& zone);
@@ -73,6 +74,9 @@ private:
     // The speed the vehicle struck with: a contact reports after the step that resolved it, when
     // the body's velocity is already the one after the impact.
     float speed_before_step_ = 0;
+    // The fixed step the gauge last moved in: a body of several colliders stays in a zone once per
+    // collider, and the gauge must still take 4 s to fill.
+    double gauge_step_time_ = -1;
 };
 
 }  // namespace game

@@ -281,4 +281,21 @@ TEST_F(HandOverPhysicsTest, ParkingTheTruckHandsControlCamerasAndPedalsToTheCar)
     EXPECT_EQ(target_events, 1);
 }
 
+
+// A vehicle whose body is made of several boxes (a cab and a load) meets a zone once per box.
+TEST_F(ContactPhysicsTest, AVehicleOfSeveralCollidersFillsTheGaugeInFourSecondsAllTheSame) {
+    zone("Target", Vec3(kLane, 1, 0), Vec3(10, 2, 16));
+    game::VehicleCollision& vc = vehicle("truck", Vec3(kLane, 0.5f, 0), Vec3(2.4f, 1, 2), 8000, game::VehicleType::HeavyTruck);
+    GameObject& load = world->create_object("load", &vc.transform());
+    load.transform().set_local_position(Vec3(0, 0.5f, -3.5f));
+    load.add_component<platform::BoxCollider>().size = Vec3(2.4f, 2, 5);
+    level.gm->Pickups = 0;
+    int filled = 0;
+    vc.OnTrg.add_listener([&] { ++filled; });
+    ASSERT_TRUE(run_until([&] { return gauge->fill_amount() > 0; }, 1));
+    const double start = now();
+    ASSERT_TRUE(run_until([&] { return filled > 0; }, 6));
+    EXPECT_NEAR(now() - start, 4, 0.1);
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         GameObject& manager = world.create_object("GameManagerPrefab");
         gm = &manager.add_component<game::GameManagerScript>();
+        gm->Level_clockTime = 1000;  // the clock runs out in no test
         GameObject& car = world.create_object("car");
         body = &car.add_component<platform::Rigidbody>();
         body->useGravity = false;
@@ -72,9 +73,15 @@ protected:
         const platform::Collision c{other, other.game_object(), nullptr, platform::Vec3(0, 0, -speed), {}};
         vc->on_collision_enter(c);
     }
-    void stay(platform::BoxCollider& zone, float speed, int steps) {
-        body->set_velocity(platform::Vec3(0, 0, speed));
-        for (int i = 0; i < steps; ++i) vc->on_trigger_stay(zone);
+    // `steps` physics steps in the zone; the gauge moves once a step however often it is told.
+    void stay(platform::BoxCollider& zone, float speed, int steps, game::VehicleCollision* who = nullptr) {
+        game::VehicleCollision& v = who ? *who : *vc;
+        for (int i = 0; i < steps; ++i) {
+            // Held at that speed, whatever gravity does to a vehicle handed over in mid-air.
+            v.get_component<platform::Rigidbody>()->set_velocity(platform::Vec3(0, 0, speed));
+            world.step(1, platform::Time::kFixedDelta);
+            v.on_trigger_stay(zone);
+        }
     }
     float gauge() const { return vc->parkingSplash->fill_amount(); }
 
@@ -405,7 +412,7 @@ TEST_F(HandOverTest, OnePickupHandsOverOnceThenTheNextVehicleOnlyFiresItsEvent) 
     int fired = 0;
     next_vc.OnTrg.add_listener([&] { ++fired; });
     auto& second_zone = thing("Target", true);
-    for (int i = 0; i < 201; ++i) next_vc.on_trigger_stay(second_zone);
+    stay(second_zone, 0, 201, &next_vc);
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(next_vc.trigcompleted);
     EXPECT_EQ(gm->currentPickup, 1);
