@@ -1,0 +1,112 @@
+// Level 2 played headless through the binary: the truck is driven into its target zone and parks,
+// control passes to the car (cameras and on-screen controls with it), and the car parks in the
+// completion zone that the hand-over revealed. The run report tells where everything ended up.
+// The script holds the "Vertical" axis as the keyboard does: 1 drives, -1 brakes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/binary_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Start, then the 9.5 s tutorial of a process's first level; the truck drives 3.5 s and brakes
+// in its target; 4 s after it stops the car takes over, drives 2.5 s and brakes in its zone.
+constexpr const char* kPlay = R"([
+  {"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+  {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 3.5},
+  {"at": 14, "hold_axis": "Vertical", "value": -1, "for": 1.7},
+  {"at": 21, "hold_axis": "Vertical", "value": 1, "for": 2.5},
+  {"at": 23.5, "hold_axis": "Vertical", "value": -1, "for": 1.6}
+])";
+
+// The zones of the level along the road (z), and how far a vehicle may reach into them.
+constexpr double kTruckTargetZ = 44, kTruckTargetHalf = 7;
+constexpr double kCarZoneZ = 92, kCarZoneHalf = 5;
+
+class ContactLevelRun : public app_testing::TempDirTest {
+protected:
+    json play(double seconds) {
+        const fs::path script_file = write_file("script.json", kPlay);
+        const fs::path report_file = dir_ / "report.json";
+        std::vector<std::string> args{"--scene", "2", "--seconds", std::to_string(seconds), "--script",
+                                      script_file.string(), "--report", report_file.string()};
+        for (const char* path : {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
+                                 "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"}) {
+            args.push_back("--watch");
+            args.push_back(path);
+        }
+        const auto run = app_testing::run_tolvaneer(headless_args(args));
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        std::ifstream in(report_file);
+        json report = json::parse(in, nullptr, false);
+        EXPECT_FALSE(report.is_discarded()) << run.err;
+        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        return report;
+    }
+
+    static json watched(const json& report, const std::string& path) {
+        for (const auto& w : report.value("watch", json::array()))
+            if (w.value("path", "") == path) return w;
+        ADD_FAILURE() << "not watched: " << path;
+        return json::object();
+    }
+    static bool active(const json& report, const std::string& path) { return watched(report, path).value("active", false); }
+    // Distance along the road of a watched object, or a large negative number when it is not there.
+    static double along(const json& report, const std::string& path) {
+        const json w = watched(report, path);
+        return w.contains("position") ? w["position"][2].get<double>() : -1e9;
+    }
+    static bool has_event(const json& report, const std::string& sink, const std::string& name,
+                          const std::string& parameter = {}, const std::string& value = {}) {
+        for (const auto& e : report.value("analytics", json::array()))
+            if (e.value("sink", "") == sink && e.value("name", "") == name &&
+                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ContactLevelRun, TheParkedTruckHandsOverToTheCar) {
+    // A little after the hand-over, before the car sets off.
+    const json report = play(20.5);
+    EXPECT_NEAR(along(report, "Truck"), kTruckTargetZ, kTruckTargetHalf);
+    EXPECT_FALSE(active(report, "TruckTarget"));
+    EXPECT_TRUE(active(report, "CarZone"));
+    EXPECT_TRUE(active(report, "Car"));
+    EXPECT_FALSE(active(report, "TruckCamera"));
+    EXPECT_TRUE(active(report, "CarCamera"));
+    EXPECT_TRUE(active(report, "Controls/CarControls"));
+    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    EXPECT_EQ(report["time_scale"], 1);
+}
+
+TEST_F(ContactLevelRun, TheCarParkedInItsZoneWinsTheLevel) {
+    // The same play twice, stopped at the hand-over and after the win: the truck must not move on.
+    const json handed_over = play(20.5);
+    const json report = play(36);
+    EXPECT_TRUE(active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    EXPECT_NEAR(along(report, "Car"), kCarZoneZ, kCarZoneHalf);
+    // Completing in the zone hides it; the truck stayed where it was parked.
+    EXPECT_FALSE(active(report, "CarZone"));
+    EXPECT_NEAR(along(report, "Truck"), along(handed_over, "Truck"), 0.2);
+
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("completed2", 0), 1);
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 3);
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level2"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelComplete2"));
+    EXPECT_FALSE(has_event(report, "engine", "LevelFailed2"));
+    EXPECT_EQ(report["time_scale"], 0);
+}
+
+}  // namespace
