@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/app/binary_run.h"
@@ -35,10 +34,13 @@ protected:
     json play(double seconds) {
         const fs::path script_file = write_file("script.json", kPlay);
         const fs::path report_file = dir_ / "report.json";
-        std::vector<std::string> args{"--scene", "2", "--seconds", std::to_string(seconds), "--script",
-                                      script_file.string(), "--report", report_file.string()};
-        for (const char* path : {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
-                                 "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"}) {
+        std::vector<std::string> args{"--scene",   "2",
+                                      "--seconds", std::to_string(seconds),
+                                      "--script",  script_file.string(),
+                                      "--report",  report_file.string()};
+        for (const char* path :
+             {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
+              "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"}) {
             args.push_back("--watch");
             args.push_back(path);
         }
@@ -47,7 +49,8 @@ protected:
         std::ifstream in(report_file);
         json report = json::parse(in, nullptr, false);
         EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        for (const auto& line : report.value("log", json::array()))
+            EXPECT_NE(line.value("level", ""), "error") << line;
         return report;
     }
 
@@ -57,7 +60,9 @@ protected:
         ADD_FAILURE() << "not watched: " << path;
         return json::object();
     }
-    static bool active(const json& report, const std::string& path) { return watched(report, path).value("active", false); }
+    static bool active(const json& report, const std::string& path) {
+        return watched(report, path).value("active", false);
+    }
     // Distance along the road of a watched object, or a large negative number when it is not there.
     static double along(const json& report, const std::string& path) {
         const json w = watched(report, path);
@@ -67,7 +72,8 @@ protected:
                           const std::string& parameter = {}, const std::string& value = {}) {
         for (const auto& e : report.value("analytics", json::array()))
             if (e.value("sink", "") == sink && e.value("name", "") == name &&
-                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
+                (sink != "analytics" ||
+                 (e.value("parameter", "") == parameter && e.value("value", "") == value)))
                 return true;
         return false;
     }

@@ -40,7 +40,8 @@ TEST_F(GuideArrowTest, YawsTowardsTheCurrentPointAtItsOwnHeight) {
         Vec3 forward;
     };
     // Points below and above the arrow do not tilt it.
-    for (const Case& c : {Case{0, Vec3(1, 0, 0)}, Case{1, Vec3(0, 0, -1)}, Case{2, Vec3(0, 0, 1)}}) {
+    for (const Case& c :
+         {Case{0, Vec3(1, 0, 0)}, Case{1, Vec3(0, 0, -1)}, Case{2, Vec3(0, 0, 1)}}) {
         SCOPED_TRACE(c.i);
         arrow.i = c.i;
         world.step();

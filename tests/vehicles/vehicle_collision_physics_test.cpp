@@ -56,8 +56,8 @@ protected:
     }
 
     // A vehicle on its wheels at `position`, facing +z, with its contact rules.
-    game::VehicleCollision& vehicle(const char* name, const Vec3& position, const Vec3& size, float mass,
-                                    game::VehicleType kind) {
+    game::VehicleCollision& vehicle(const char* name, const Vec3& position, const Vec3& size,
+                                    float mass, game::VehicleType kind) {
         GameObject& o = world->create_object(name);
         o.set_tag("Player");
         o.transform().set_position(position);
@@ -71,7 +71,9 @@ protected:
         return vc;
     }
 
-    static float speed(const GameObject& o) { return glm::length(o.get_component<platform::Rigidbody>()->velocity()); }
+    static float speed(const GameObject& o) {
+        return glm::length(o.get_component<platform::Rigidbody>()->velocity());
+    }
     double now() const { return world->time().time; }
     // Steps frames until `done` or `seconds` of game time have passed; true when done.
     bool run_until(const std::function<bool()>& done, double seconds) {
@@ -88,7 +90,8 @@ protected:
 
 TEST_F(ContactPhysicsTest, ACarParkedInTheCompletionZoneWinsFourPlusTwoSecondsAfterStopping) {
     zone("CompleteTag", Vec3(kLane, 1, 30), Vec3(8, 2, 12));
-    game::VehicleCollision& vc = vehicle("car", Vec3(kLane, 1, 0), Vec3(1.8f, 1, 4), 1200, game::VehicleType::Car);
+    game::VehicleCollision& vc =
+        vehicle("car", Vec3(kLane, 1, 0), Vec3(1.8f, 1, 4), 1200, game::VehicleType::Car);
     auto& car = vc.game_object().add_component<platform::CarController>();
     GameObject& self = vc.game_object();
     world->step();
@@ -123,7 +126,8 @@ TEST_F(ContactPhysicsTest, ACarParkedInTheCompletionZoneWinsFourPlusTwoSecondsAf
 
 TEST_F(ContactPhysicsTest, ACarDrivenIntoWaterFailsTheLevel) {
     zone("Water", Vec3(kLane, 0, 30), Vec3(20, 2, 10));
-    game::VehicleCollision& vc = vehicle("car", Vec3(kLane, 1, 0), Vec3(1.8f, 1, 4), 1200, game::VehicleType::Car);
+    game::VehicleCollision& vc =
+        vehicle("car", Vec3(kLane, 1, 0), Vec3(1.8f, 1, 4), 1200, game::VehicleType::Car);
     auto& car = vc.game_object().add_component<platform::CarController>();
     world->step();
     car.move(0, 1, 0, 0);
@@ -158,11 +162,14 @@ protected:
         car_marker = &world->create_object("car marker");
         car_marker->set_active(false);
 
-        truck = &driven("truck", Vec3(kLane, 1.5f, 0), Vec3(2.4f, 2, 8), 8000, game::VehicleType::HeavyTruck);
-        car = &driven("car", Vec3(kLane + 10, 1, 30), Vec3(1.8f, 1, 4), 1200, game::VehicleType::Car);
+        truck = &driven("truck", Vec3(kLane, 1.5f, 0), Vec3(2.4f, 2, 8), 8000,
+                        game::VehicleType::HeavyTruck);
+        car =
+            &driven("car", Vec3(kLane + 10, 1, 30), Vec3(1.8f, 1, 4), 1200, game::VehicleType::Car);
         truck->target2 = *car_marker;
         car->target2 = *final_zone;
-        car->game_object().get_component<platform::Rigidbody>()->drag = 1000;  // parked until its turn
+        car->game_object().get_component<platform::Rigidbody>()->drag =
+            1000;  // parked until its turn
         car->game_object().set_active(false);
         arrow = &world->create_object("arrow").add_component<game::LookAt>();
         arrow->target = {*target_zone};
@@ -187,8 +194,8 @@ protected:
         rect.sizeDelta = {0, 0};
         return o.add_component<platform::PointerTrigger>();
     }
-    game::VehicleCollision& driven(const char* name, const Vec3& position, const Vec3& size, float mass,
-                                   game::VehicleType kind) {
+    game::VehicleCollision& driven(const char* name, const Vec3& position, const Vec3& size,
+                                   float mass, game::VehicleType kind) {
         game::VehicleCollision& vc = vehicle(name, position, size, mass, kind);
         auto& controller = vc.game_object().add_component<platform::VehicleController>();
         // The wheels reach below the body's box, at its corners.
@@ -201,8 +208,12 @@ protected:
     }
 
     // Presses go through the UI as a finger would: down now, up at release().
-    void hold(platform::PointerTrigger& p) { world->system<platform::UiSystem>().press(centre_of(p)); }
-    void release(platform::PointerTrigger& p) { world->system<platform::UiSystem>().release(centre_of(p)); }
+    void hold(platform::PointerTrigger& p) {
+        world->system<platform::UiSystem>().press(centre_of(p));
+    }
+    void release(platform::PointerTrigger& p) {
+        world->system<platform::UiSystem>().release(centre_of(p));
+    }
     static platform::Vec2 centre_of(const platform::PointerTrigger& p) {
         return platform::layout_rect(p.game_object()).center();
     }
@@ -281,11 +292,11 @@ TEST_F(HandOverPhysicsTest, ParkingTheTruckHandsControlCamerasAndPedalsToTheCar)
     EXPECT_EQ(target_events, 1);
 }
 
-
 // A vehicle whose body is made of several boxes (a cab and a load) meets a zone once per box.
 TEST_F(ContactPhysicsTest, AVehicleOfSeveralCollidersFillsTheGaugeInFourSecondsAllTheSame) {
     zone("Target", Vec3(kLane, 1, 0), Vec3(10, 2, 16));
-    game::VehicleCollision& vc = vehicle("truck", Vec3(kLane, 0.5f, 0), Vec3(2.4f, 1, 2), 8000, game::VehicleType::HeavyTruck);
+    game::VehicleCollision& vc = vehicle("truck", Vec3(kLane, 0.5f, 0), Vec3(2.4f, 1, 2), 8000,
+                                         game::VehicleType::HeavyTruck);
     GameObject& load = world->create_object("load", &vc.transform());
     load.transform().set_local_position(Vec3(0, 0.5f, -3.5f));
     load.add_component<platform::BoxCollider>().size = Vec3(2.4f, 2, 5);
