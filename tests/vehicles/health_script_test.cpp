@@ -106,7 +106,9 @@ TEST_F(HealthScriptTest, WallsAndExplosives) {
         EXPECT_FLOAT_EQ(p.currentHealth, c.health);
         EXPECT_EQ(gm->ended, c.failed);
         EXPECT_EQ(p.enabled(), !c.failed);
-        if (std::string(c.tag) == "Explosive") EXPECT_FALSE(other.active_self());
+        if (std::string(c.tag) == "Explosive") {
+            EXPECT_FALSE(other.active_self());
+        }
         gm->stop_all_routines();
     }
 }
