@@ -1,0 +1,176 @@
+// The landing rules with real Bullet contacts: the plane is the vehicle-physics controller in
+// flight mode, on its own wheels or its belly, in a level with the gameplay screen and the level
+// manager. The runway and the false runway are trigger strips lying on solid ground.
+#include <gtest/gtest.h>
+
+#include "flight/plane_collisions.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
+#include "platform/vehicles/auto_follow_camera.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "tests/core/level_fixture.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Vec3;
+
+constexpr double kFrame = 1.0 / 50.0;  // one fixed step per frame
+
+class PlaneLandingPhysics : public core_testing::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        load({.with_ads = false, .with_tutorial = false});
+
+        GameObject& ground = world->create_object("Ground");
+        ground.set_tag("Terrain");
+        ground.transform().set_position(Vec3(0, -0.5f, 0));
+        ground.add_component<platform::BoxCollider>().size = Vec3(2000, 1, 2000);
+        runway = &strip("Runway", 0);
+        false_runway = &strip("FalseRunway", 70);
+
+        GameObject& rig = world->create_object("CameraRig");
+        follow = &rig.add_component<platform::AutoFollowCamera>();
+        boom = &world->create_object("Explosion");
+        boom->set_active(false);
+        wrong = &world->create_object("WrongRunway");
+        wrong->set_active(false);
+        gauge = &world->create_object("Gauge").add_component<platform::Image>();
+        gauge->set_fill_amount(0);
+
+        level.ui->StartLevel();
+    }
+
+    // The plane, its centre of mass at `position` (1.25 m high it rests on its wheels), moving
+    // with `velocity`. It is made where each test starts it: a plane moved far along the ground
+    // lands on its springs with a jolt.
+    void make_plane(const Vec3& position, const Vec3& velocity, const platform::Quat& rotation = {1, 0, 0, 0},
+                    bool gear_down = true) {
+        plane = &world->create_object("Plane");
+        plane->transform().set_position(position);
+        plane->transform().set_rotation(rotation);
+        plane->add_component<platform::BoxCollider>().size = Vec3(1.2f, 1, 6);
+        body = &plane->add_component<platform::Rigidbody>();
+        body->mass = 900;
+        body->set_velocity(velocity);
+        vehicle = &plane->add_component<platform::VehicleController>();
+        vehicle->mode = platform::VehicleMode::Flight;
+        vehicle->wheelPositions = {{0, -0.5f, 2.2f}, {-1.4f, -0.5f, -0.6f}, {1.4f, -0.5f, -0.6f}};
+        vehicle->suspensionDistance = 0.5f;
+        vehicle->landingGearDown = gear_down;
+        source = &plane->add_component<platform::AudioSource>();
+        source->clip = platform::AudioClip("engine");
+        rules = &plane->add_component<game::PlaneCollisions>();
+        rules->parkingSplash = gauge;
+        rules->explosionSound = platform::AudioClip("explosion");
+        rules->explosionParticle = *boom;
+        rules->LFailWrong = *wrong;
+        rules->MCamera = follow->game_object();
+        follow->set_target(plane);
+    }
+
+    // A trigger strip 30 m wide and 50 m long from z0 on, tall enough to hold the plane.
+    GameObject& strip(const char* tag, float z0) {
+        GameObject& o = world->create_object(tag);
+        o.set_tag(tag);
+        o.transform().set_position(Vec3(0, 2, z0 + 25));
+        auto& c = o.add_component<platform::BoxCollider>();
+        c.size = Vec3(30, 4, 50);
+        c.isTrigger = true;
+        return o;
+    }
+
+    void run(double seconds) { world->step(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
+
+    GameObject *runway = nullptr, *false_runway = nullptr, *plane = nullptr, *boom = nullptr, *wrong = nullptr;
+    platform::Rigidbody* body = nullptr;
+    platform::VehicleController* vehicle = nullptr;
+    platform::AudioSource* source = nullptr;
+    platform::AutoFollowCamera* follow = nullptr;
+    game::PlaneCollisions* rules = nullptr;
+    platform::Image* gauge = nullptr;
+};
+
+TEST_F(PlaneLandingPhysics, RollingSlowlyOnTheRunwayCompletesAfterTheGaugeAndTheManagersTwoSeconds) {
+    make_plane(Vec3(0, 1.25f, 5), Vec3(0, 0, 1.5f));
+    run(3);
+    EXPECT_LT(rules->planeVelocity, 2);
+    EXPECT_GT(plane->transform().position().z, 6);  // it rolls on, slowing down
+    EXPECT_NEAR(gauge->fill_amount(), 0.45f, 0.001f);
+    // 334 steps of 0.02 s fill the gauge: 6.68 s on the runway.
+    run(3.64);
+    EXPECT_FALSE(level.gm->ended);
+    EXPECT_TRUE(runway->active_self());
+    run(0.04);
+    EXPECT_TRUE(level.gm->ended);
+    EXPECT_FALSE(runway->active_self());
+    EXPECT_EQ(gauge->fill_amount(), 0);
+    EXPECT_FALSE(boom->active_self());
+    // The result panel comes 2 s of game time later.
+    run(1.94);
+    EXPECT_FALSE(active(level.complete_panel));
+    run(0.1);
+    EXPECT_TRUE(active(level.complete_panel));
+    EXPECT_FALSE(active(level.failed_panel));
+    EXPECT_EQ(world->time().scale, 0);
+    EXPECT_EQ(coins(), 1000);
+}
+
+TEST_F(PlaneLandingPhysics, RollingOffTheRunwayEmptiesTheGauge) {
+    // Astride the runway's far end at 1.9 m/s: the gauge fills until the tail leaves it.
+    make_plane(Vec3(0, 1.25f, 51), Vec3(0, 0, 1.9f));
+    run(0.5);
+    EXPECT_NEAR(gauge->fill_amount(), 0.075f, 0.001f);
+    run(4.5);
+    EXPECT_GT(plane->transform().position().z, 53);
+    EXPECT_EQ(gauge->fill_amount(), 0);
+    EXPECT_FALSE(level.gm->ended);
+}
+
+TEST_F(PlaneLandingPhysics, TheFalseRunwayFailsWithItsMessageAtAnySpeed) {
+    make_plane(Vec3(0, 1.25f, 67.5f), Vec3(0, 0, 0.5f));
+    run(1);
+    EXPECT_LT(rules->planeVelocity, 2);
+    EXPECT_TRUE(wrong->active_self());
+    EXPECT_TRUE(level.gm->ended);
+    EXPECT_FALSE(boom->active_self());
+    run(2);
+    EXPECT_TRUE(active(level.failed_panel));
+    EXPECT_FALSE(active(level.complete_panel));
+    EXPECT_EQ(coins(), 0);
+}
+
+struct TouchDown {
+    const char* name;
+    float speed;  // m/s along the flight path, 5 degrees nose down
+    bool crash;
+};
+
+class PlaneTouchDown : public PlaneLandingPhysics, public ::testing::WithParamInterface<TouchDown> {};
+
+TEST_P(PlaneTouchDown, ABellyTouchDownFasterThanTenMetresPerSecondCrashes) {
+    const TouchDown& c = GetParam();
+    // Gear up, the belly 0.3 m above the ground under the runway.
+    const platform::Quat nose_down = glm::angleAxis(glm::radians(5.0f), Vec3(1, 0, 0));
+    make_plane(Vec3(0, 1, 5), nose_down * Vec3(0, 0, c.speed), nose_down, false);
+    run(1.5);
+    EXPECT_LT(plane->transform().position().y, 0.6f);  // on its belly
+    EXPECT_EQ(level.gm->ended, c.crash);
+    EXPECT_EQ(boom->active_self(), c.crash);
+    EXPECT_EQ(!follow->target, c.crash);
+    EXPECT_EQ(source->clip.name == "explosion", c.crash);
+    EXPECT_EQ(world->log().contains("PlaneHit"), c.crash);
+    EXPECT_EQ(world->log().contains("Ground"), c.crash);
+    run(1);
+    EXPECT_EQ(active(level.failed_panel), c.crash);
+    EXPECT_FALSE(active(level.complete_panel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PlaneTouchDown,
+                         ::testing::Values(TouchDown{"Slow", 7, false}, TouchDown{"Fast", 20, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
