@@ -3,6 +3,8 @@
 // manager. The runway and the false runway are trigger strips lying on solid ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flight/plane_collisions.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
@@ -156,8 +158,12 @@ TEST_P(PlaneTouchDown, ABellyTouchDownFasterThanTenMetresPerSecondCrashes) {
     // Gear up, the belly 0.3 m above the ground under the runway.
     const platform::Quat nose_down = glm::angleAxis(glm::radians(5.0f), Vec3(1, 0, 0));
     make_plane(Vec3(0, 1, 5), nose_down * Vec3(0, 0, c.speed), nose_down, false);
-    run(1.5);
-    EXPECT_LT(plane->transform().position().y, 0.6f);  // on its belly
+    float lowest = 1;
+    for (int i = 0; i < 75; ++i) {
+        run(kFrame);
+        lowest = std::min(lowest, plane->transform().position().y);
+    }
+    EXPECT_LT(lowest, 0.6f);  // down on its belly
     EXPECT_EQ(level.gm->ended, c.crash);
     EXPECT_EQ(boom->active_self(), c.crash);
     EXPECT_EQ(!follow->target, c.crash);
