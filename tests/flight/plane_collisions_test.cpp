@@ -37,9 +37,13 @@ protected:
         c.isTrigger = trigger;
         return c;
     }
-    void roll(platform::BoxCollider& runway, float speed, double seconds) {
+    // One trigger stay per physics step of 0.02 s.
+    void roll_steps(platform::BoxCollider& runway, float speed, int steps) {
         pc->planeVelocity = speed;
-        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) pc->on_trigger_stay(runway);
+        for (int i = 0; i < steps; ++i) pc->on_trigger_stay(runway);
+    }
+    void roll(platform::BoxCollider& runway, float speed, double seconds) {
+        roll_steps(runway, speed, static_cast<int>(seconds / 0.02 + 0.5));
     }
     void touch(const char* tag, float speed) {
         auto& other = thing(tag, false);
@@ -65,11 +69,54 @@ TEST_F(PlaneCollisionsTest, GaugeCompletesAfterAboutSixPointSevenSeconds) {
     EXPECT_EQ(pc->parkingSplash->fill_amount(), 0);
 }
 
-TEST_F(PlaneCollisionsTest, LeavingTheRunwayEmptiesTheGauge) {
+struct GaugeCase {
+    const char* name;
+    float speed;
+    int steps;
+    float fill;  // afterwards
+    bool completes;
+};
+
+TEST_F(PlaneCollisionsTest, GaugeArithmetic) {
+    // 0.15 a second in steps of 0.02 s: 334 steps, 6.68 s, fill it from empty.
+    const GaugeCase cases[] = {
+        {"one step", 1.5f, 1, 0.003f, false},
+        {"333 steps are not enough", 1.5f, 333, 0.999f, false},
+        {"the 334th step fills it, completes and empties it", 1.5f, 334, 0, true},
+        {"just below 2 m/s it fills", 1.99f, 100, 0.3f, false},
+        {"at 2 m/s it holds", 2, 400, 0, false},
+        {"standing still it fills", 0, 100, 0.3f, false},
+    };
+    for (const GaugeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& runway = thing("Runway", true);
+        pc->parkingSplash->set_fill_amount(0);
+        roll_steps(runway, c.speed, c.steps);
+        EXPECT_NEAR(pc->parkingSplash->fill_amount(), c.fill, 1e-4);
+        EXPECT_EQ(gm->ended, c.completes);
+        EXPECT_EQ(runway.game_object().active_self(), !c.completes);
+        gm->stop_all_routines();
+        gm->ended = false;
+    }
+}
+
+TEST_F(PlaneCollisionsTest, LeavingTheRunwayEmptiesTheGaugeAndComingBackStartsFromEmpty) {
     auto& runway = thing("Runway", true);
     roll(runway, 1.5f, 5);
     pc->on_trigger_exit(runway);
     EXPECT_EQ(pc->parkingSplash->fill_amount(), 0);
+    roll_steps(runway, 1.5f, 333);
+    EXPECT_FALSE(gm->ended);
+    roll_steps(runway, 1.5f, 1);
+    EXPECT_TRUE(gm->ended);
+}
+
+TEST_F(PlaneCollisionsTest, LeavingAnotherTriggerKeepsTheGauge) {
+    auto& runway = thing("Runway", true);
+    roll(runway, 1.5f, 1);
+    pc->on_trigger_exit(thing("FalseRunway", true));
+    pc->on_trigger_exit(thing("briefpoint", true));
+    EXPECT_NEAR(pc->parkingSplash->fill_amount(), 0.15f, 1e-4);
 }
 
 struct TouchCase {

@@ -145,6 +145,49 @@ TEST_F(PlaneLandingPhysics, TheFalseRunwayFailsWithItsMessageAtAnySpeed) {
     EXPECT_EQ(coins(), 0);
 }
 
+TEST_F(PlaneLandingPhysics, FlyingThroughTheBriefpointPausesUntilOkAndASecondOneDoesNothing) {
+    for (float z0 : {40.0f, 90.0f}) {
+        GameObject& point = world->create_object("BriefPoint");
+        point.set_tag("briefpoint");
+        point.transform().set_position(Vec3(0, 30, z0 + 5));
+        auto& c = point.add_component<platform::BoxCollider>();
+        c.size = Vec3(60, 40, 10);
+        c.isTrigger = true;
+    }
+    GameObject& decoy_marker = world->create_object("FalseRadarpoint");
+    GameObject& runway_marker = world->create_object("RunwayRadarObject");
+    runway_marker.set_active(false);
+    // Level flight at 20 m/s, gear up, 30 m above the ground.
+    make_plane(Vec3(0, 30, 0), Vec3(0, 0, 20), {1, 0, 0, 0}, false);
+    rules->MidBriefPanel = level.mid_brief;
+    rules->FalseRadarpoint = decoy_marker;
+    rules->RunwayRadarObject = runway_marker;
+
+    for (int i = 0; i < 150 && world->time().scale > 0; ++i) run(kFrame);
+    ASSERT_EQ(world->time().scale, 0);
+    EXPECT_TRUE(active(level.mid_brief));
+    EXPECT_FALSE(decoy_marker.active_self());
+    EXPECT_TRUE(runway_marker.active_self());
+    // Frozen: no physics, no clock, the plane hangs where the briefing found it.
+    const float z = plane->transform().position().z;
+    const double game_time = world->time().time;
+    const float clock = level.gm->Level_clockTime;
+    run(2);
+    EXPECT_EQ(plane->transform().position().z, z);
+    EXPECT_EQ(world->time().time, game_time);
+    EXPECT_EQ(level.gm->Level_clockTime, clock);
+
+    level.ui->BriefEndOk();
+    EXPECT_FALSE(active(level.mid_brief));
+    EXPECT_EQ(world->time().scale, 1);
+    run(5);  // on through the second point
+    EXPECT_GT(plane->transform().position().z, 100);
+    EXPECT_EQ(world->time().scale, 1);
+    EXPECT_FALSE(active(level.mid_brief));
+    EXPECT_LT(level.gm->Level_clockTime, clock - 4);
+    EXPECT_FALSE(level.gm->ended);
+}
+
 struct TouchDown {
     const char* name;
     float speed;  // m/s along the flight path, 5 degrees nose down
