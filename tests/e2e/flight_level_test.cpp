@@ -1,0 +1,163 @@
+// The landing level "3" played headless through the binary. The mission briefing's OK starts it
+// (the first start of a process also runs the 9.5 s control tutorial, time frozen); the throttle
+// is the "Vertical" axis. Held open, the plane takes off along the strip, flies through the
+// briefing gate, which freezes the level until the mid-flight briefing's OK, and without a climb
+// flies into the hills. Copies of the level with the plane parked elsewhere show the two
+// runways: the real one completes the level once the landing gauge is full, the decoy fails it
+// with the wrong-runway message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/binary_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kWatched[] = {"Plane",         "Plane/Explosion",   "Canvas/FlightBrief",
+                                    "Canvas/WrongRunway", "Canvas/LevelFailed", "Canvas/LevelComplete",
+                                    "Runway",        "FalseRadarpoint",   "RunwayRadarObject"};
+
+class FlightLevelRun : public app_testing::TempDirTest {
+protected:
+    // Plays level 3 for `seconds` with the script, from `assets` (empty: the game's own).
+    json play(const std::string& script, double seconds, const fs::path& assets = {}) {
+        const fs::path script_file = write_file("script.json", script);
+        const fs::path report_file = dir_ / "report.json";
+        std::vector<std::string> args{"--scene",  "3", "--seconds", std::to_string(seconds), "--script",
+                                      script_file.string(), "--report", report_file.string()};
+        if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
+        for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
+        fs::remove(report_file);
+        const auto run = app_testing::run_tolvaneer(headless_args(args));
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        std::ifstream in(report_file);
+        json report = json::parse(in, nullptr, false);
+        EXPECT_FALSE(report.is_discarded()) << run.err;
+        for (const auto& step : report.value("script", json::array())) EXPECT_EQ(step.value("result", ""), "done") << step;
+        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        return report;
+    }
+
+    // A copy of the game's assets in which the plane starts parked at (x, z).
+    fs::path level_with_plane_at(float x, float z) {
+        const fs::path assets = dir_ / "assets";
+        fs::copy(TOLVANEER_ASSET_DIR, assets, fs::copy_options::recursive);
+        std::ifstream in(assets / "scenes/3.json");
+        json level = json::parse(in);
+        in.close();
+        for (json& object : level["objects"])
+            if (object.value("id", "") == "plane" || object.value("id", "") == "camrig")
+                object["transform"]["position"] = {x, 1.25, z};
+        std::ofstream(assets / "scenes/3.json") << level.dump(1);
+        return assets;
+    }
+
+    static const json& watched(const json& report, const std::string& path) {
+        static const json kNone = json::object();
+        if (report.contains("watch"))
+            for (const auto& w : report["watch"])
+                if (w.value("path", "") == path) return w;
+        ADD_FAILURE() << "not watched: " << path;
+        return kNone;
+    }
+    static bool active(const json& report, const std::string& path) { return watched(report, path).value("active", false); }
+
+    static bool has_event(const json& report, const std::string& sink, const std::string& name,
+                          const std::string& parameter = {}, const std::string& value = {}) {
+        for (const auto& e : report.value("analytics", json::array()))
+            if (e.value("sink", "") == sink && e.value("name", "") == name &&
+                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
+                return true;
+        return false;
+    }
+    static bool logged(const json& report, const std::string& text) {
+        for (const auto& line : report.value("log", json::array()))
+            if (line.value("text", "") == text) return true;
+        return false;
+    }
+};
+
+constexpr const char* kOkAndThrottle = R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
+                                           {"at": 0.6, "hold_axis": "Vertical", "value": 1}])";
+
+TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk) {
+    // The gate is reached about 14 s of game time after the start, 24 s into the run.
+    const json waiting = play(kOkAndThrottle, 27);
+    EXPECT_TRUE(active(waiting, "Canvas/FlightBrief"));
+    EXPECT_EQ(waiting["time_scale"], 0);
+    EXPECT_FALSE(active(waiting, "FalseRadarpoint"));
+    EXPECT_TRUE(active(waiting, "RunwayRadarObject"));
+    const double game_time = waiting["game_time"].get<double>();
+    EXPECT_LT(game_time, 27 - 9.5 - 2);  // frozen for seconds already
+    EXPECT_GT(watched(waiting, "Plane")["position"][1].get<double>(), 2);  // airborne
+
+    // Still frozen a second later, then OK resumes the flight.
+    const json later = play(kOkAndThrottle, 28);
+    EXPECT_EQ(later["game_time"].get<double>(), game_time);
+    const json resumed = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
+                                 {"at": 0.6, "hold_axis": "Vertical", "value": 1},
+                                 {"at": 28, "tap": "Canvas/FlightBrief/OkButton"}])",
+                              30);
+    EXPECT_FALSE(active(resumed, "Canvas/FlightBrief"));
+    EXPECT_EQ(resumed["time_scale"], 1);
+    EXPECT_NEAR(resumed["game_time"].get<double>(), game_time + 2, 0.05);
+    EXPECT_GT(watched(resumed, "Plane")["position"][2].get<double>(),
+              watched(waiting, "Plane")["position"][2].get<double>() + 30);
+}
+
+TEST_F(FlightLevelRun, FlyingIntoTheHillsCrashesAndFailsTheLevel) {
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
+                                {"at": 0.6, "hold_axis": "Vertical", "value": 1},
+                                {"at": 28, "tap": "Canvas/FlightBrief/OkButton"}])",
+                             38);
+    EXPECT_TRUE(logged(report, "Hills"));
+    EXPECT_TRUE(logged(report, "PlaneHit"));
+    EXPECT_TRUE(active(report, "Plane/Explosion"));
+    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(active(report, "Canvas/WrongRunway"));
+    EXPECT_EQ(report["time_scale"], 0);
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level3"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
+    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
+    EXPECT_FALSE(report["preferences"].contains("completed3"));
+}
+
+TEST_F(FlightLevelRun, StandingOnTheRunwayFillsTheGaugeAndWinsTheLevel) {
+    // The gauge fills in 6.68 s of game time, 0.5 s of it before the tutorial freezes time: at
+    // about 16.2 s the runway closes, and the result follows 2 s later.
+    const fs::path assets = level_with_plane_at(420, 1000);
+    const json filling = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 16, assets);
+    EXPECT_TRUE(active(filling, "Runway"));
+    const json full = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 18, assets);
+    EXPECT_FALSE(active(full, "Runway"));
+    EXPECT_FALSE(active(full, "Canvas/LevelComplete"));
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 19.5, assets);
+    EXPECT_TRUE(active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
+    EXPECT_EQ(prefs.value("completed3", 0), 1);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 4);
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level3"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelComplete3"));
+}
+
+TEST_F(FlightLevelRun, TheDecoyRunwayFailsTheLevelWithTheWrongRunwayMessage) {
+    const json report =
+        play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 13, level_with_plane_at(0, 820));
+    EXPECT_TRUE(active(report, "Canvas/WrongRunway"));
+    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(active(report, "Plane/Explosion"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
+    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
+}
+
+}  // namespace
