@@ -44,7 +44,8 @@ void PedestrianBehaviour::on_trigger_enter(platform::Collider& other) {
 
 void PedestrianBehaviour::Select_Target_Node() {
     if (!ParentNode) return;
-    if (platform::GameObject* next = random_neighbour(*ParentNode, world().random())) currentTargetNode = next;
+    if (platform::GameObject* next = random_neighbour(*ParentNode, world().random()))
+        currentTargetNode = next;
 }
 
 }  // namespace game

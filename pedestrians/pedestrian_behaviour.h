@@ -18,7 +18,7 @@ class PedestrianBehaviour : public platform::Component {
 public:
     static constexpr float kStoppingDistance = 0.3f;  // metres
 
-    platform::Ref<platform::GameObject> ParentNode;        // the node it was last spawned at
+    platform::Ref<platform::GameObject> ParentNode;         // the node it was last spawned at
     platform::Ref<platform::GameObject> currentTargetNode;  // the node last chosen to walk to
     float speed = 1;                                        // m/s
     platform::Ref<platform::NavigationAgent> nma;

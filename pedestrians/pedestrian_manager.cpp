@@ -23,7 +23,8 @@ void PedestrianManager::start() {
 
 void PedestrianManager::add_copy() {
     if (pedsToPool.empty()) return;
-    const auto& original = pedsToPool[world().random().range(0, static_cast<int>(pedsToPool.size()))];
+    const auto& original =
+        pedsToPool[world().random().range(0, static_cast<int>(pedsToPool.size()))];
     if (!original) return;  // a template that is gone makes nothing
     platform::GameObject& copy = world().instantiate(*original);
     copy.set_active(false);
@@ -35,10 +36,12 @@ platform::GameObject* PedestrianManager::GetPooledObject() {
     // Every pass that finds a walker swaps it for an inactive copy (or shrinks the pool when no
     // copy can be made), so the loop ends.
     while (!pooledObjects.empty()) {
-        const auto index = static_cast<std::size_t>(world().random().range(0, static_cast<int>(pooledObjects.size())));
+        const auto index = static_cast<std::size_t>(
+            world().random().range(0, static_cast<int>(pooledObjects.size())));
         platform::GameObject* pedestrian = pooledObjects[index].get();
         if (pedestrian && !pedestrian->active_in_hierarchy()) return pedestrian;
-        // Only handed-out pedestrians are ever active or destroyed: it keeps walking, out of the pool.
+        // Only handed-out pedestrians are ever active or destroyed: it keeps walking, out of the
+        // pool.
         pooledObjects.erase(pooledObjects.begin() + static_cast<std::ptrdiff_t>(index));
         --CurrentSpawnPeds;
         add_copy();

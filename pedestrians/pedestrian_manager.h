@@ -21,7 +21,7 @@ public:
 
     std::vector<platform::Ref<platform::GameObject>> pedsToPool;  // templates
     int noOfPeds = 0;
-    int PedsToSpawn = 0;  // cap on CurrentSpawnPeds
+    int PedsToSpawn = 0;       // cap on CurrentSpawnPeds
     int CurrentSpawnPeds = 0;  // spawned pedestrians still held by the pool
     std::vector<platform::Ref<platform::GameObject>> pooledObjects;
 

@@ -56,11 +56,15 @@ void attackontruck::fire() {
     const int heading = world().random().range(kMinHeading, kMaxHeading);
     rig.set_local_euler_angles(platform::Vec3(e.x, static_cast<float>(heading), e.z));
 
-    const auto hit = world().system<platform::PhysicsWorld>().raycast(rig.position(), rig.forward());
-    if (!hit || !hit->collider || !hit->collider->game_object().compare_tag("Terrain") || !BonFire) return;
-    platform::GameObject& fire = world().instantiate(*BonFire, hit->point, platform::Quat(1, 0, 0, 0));
+    const auto hit =
+        world().system<platform::PhysicsWorld>().raycast(rig.position(), rig.forward());
+    if (!hit || !hit->collider || !hit->collider->game_object().compare_tag("Terrain") || !BonFire)
+        return;
+    platform::GameObject& fire =
+        world().instantiate(*BonFire, hit->point, platform::Quat(1, 0, 0, 0));
     // Stand the fire on the ground, whatever the slope.
-    fire.transform().set_rotation(from_to_rotation(transform().up(), hit->normal) * fire.transform().rotation());
+    fire.transform().set_rotation(from_to_rotation(transform().up(), hit->normal) *
+                                  fire.transform().rotation());
 }
 
 }  // namespace game

@@ -19,8 +19,9 @@ public:
     static constexpr int kMinHeading = -60;  // degrees; the upper bound is never drawn
     static constexpr int kMaxHeading = 60;
 
-    platform::Ref<platform::GameObject> BigRigGameobject;  // turned, and fires along its forward axis
-    platform::Ref<platform::GameObject> BonFire;           // the fire to create at a hit
+    platform::Ref<platform::GameObject>
+        BigRigGameobject;                         // turned, and fires along its forward axis
+    platform::Ref<platform::GameObject> BonFire;  // the fire to create at a hit
 
     void start() override;
 

@@ -16,7 +16,7 @@ class bombexplosionscript : public platform::Component {
 public:
     platform::Ref<platform::GameObject> Target;       // the bomb model, hidden at the explosion
     platform::Ref<platform::GameObject> ExpParticle;  // the explosion, shown at the explosion
-    float TimeToInstantiateParticle = 0;               // seconds of game time
+    float TimeToInstantiateParticle = 0;              // seconds of game time
 
     void start() override;
 

@@ -1,11 +1,12 @@
 // Walkers on the node network: the choice of the next node at each touch, dead ends and broken
 // links, and a whole walk around a network with real triggers.
+#include "pedestrians/pedestrian_behaviour.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "pedestrians/nodes.h"
-#include "pedestrians/pedestrian_behaviour.h"
 #include "pedestrians/pedestrian_manager.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -30,7 +31,8 @@ protected:
         walker->aicc = *control;
         walker->speed = 1.5f;
     }
-    platform::BoxCollider& node(const char* name, platform::Vec3 at = {}, const char* tag = "PedestrianNode") {
+    platform::BoxCollider& node(const char* name, platform::Vec3 at = {},
+                                const char* tag = "PedestrianNode") {
         GameObject& n = world.create_object(name);
         n.set_tag(tag);
         n.transform().set_position(at);
@@ -95,7 +97,8 @@ TEST_F(PedestrianBehaviourTest, TouchesThatGiveNoNewTargetKeepThePreviousOne) {
 
     for (platform::BoxCollider* touch : {&dead_end, &untagged, &broken, &bare_trigger}) {
         walker->on_trigger_enter(*touch);
-        EXPECT_EQ(walker->currentTargetNode.get(), &old_target.game_object()) << touch->game_object().name();
+        EXPECT_EQ(walker->currentTargetNode.get(), &old_target.game_object())
+            << touch->game_object().name();
         EXPECT_EQ(control->target.get(), &old_target.game_object()) << touch->game_object().name();
     }
 
@@ -167,7 +170,8 @@ TEST(PedestrianWalkTest, ASpawnedWalkerWandersTheNetworkThroughTheNodeTriggers) 
         trigger.size = platform::Vec3(1, 2, 1);
         nodes.push_back(&n);
     }
-    for (int i = 0; i < 3; ++i) nodes[i]->get_component<game::Nodes>()->connect_Nodes = {*nodes[(i + 1) % 3]};
+    for (int i = 0; i < 3; ++i)
+        nodes[i]->get_component<game::Nodes>()->connect_Nodes = {*nodes[(i + 1) % 3]};
 
     GameObject& m = world.create_object("PedestrianManager");
     auto& pm = m.add_component<game::PedestrianManager>();

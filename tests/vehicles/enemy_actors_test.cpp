@@ -42,7 +42,9 @@ protected:
         trigger.isTrigger = true;
         return trigger;
     }
-    game::enemyInSight& sight() { return world.create_object("sight").add_component<game::enemyInSight>(); }
+    game::enemyInSight& sight() {
+        return world.create_object("sight").add_component<game::enemyInSight>();
+    }
 
     testing_support::TestWorld world;
 };
@@ -59,8 +61,11 @@ TEST_F(EnemyInSightTest, FindsTheScenesPoolAndSpawnsAWalkerAtEachNodeItTouches) 
     eye.on_trigger_enter(not_a_node);
 
     EXPECT_EQ(pm.CurrentSpawnPeds, 1);
-    for (const auto& p : pm.pooledObjects)
-        if (p->active_self()) EXPECT_EQ(p->get_component<game::PedestrianBehaviour>()->ParentNode.get(), &first.game_object());
+    for (const auto& p : pm.pooledObjects) {
+        if (p->active_self())
+            EXPECT_EQ(p->get_component<game::PedestrianBehaviour>()->ParentNode.get(),
+                      &first.game_object());
+    }
 }
 
 TEST_F(EnemyInSightTest, AnAuthoredPoolIsKept) {
@@ -99,7 +104,8 @@ TEST_F(EnemyInSightTest, ASweepOverTheStreetSpawnsAtEveryNodeWithRealTriggers) {
     std::vector<GameObject*> spawned_at;
     for (platform::Transform* p : pm.transform().children())
         if (p->game_object().active_self())
-            spawned_at.push_back(p->game_object().get_component<game::PedestrianBehaviour>()->ParentNode.get());
+            spawned_at.push_back(
+                p->game_object().get_component<game::PedestrianBehaviour>()->ParentNode.get());
     std::sort(spawned_at.begin(), spawned_at.end());
     std::sort(nodes.begin(), nodes.end());
     EXPECT_EQ(spawned_at, nodes);

@@ -106,7 +106,8 @@ TEST_F(AttackOnTruckTest, TheFireTurnsTheAttackersOwnUpOntoTheGround) {
 TEST_F(AttackOnTruckTest, ShotsThatMissTheTerrainStartNoFireButTheAttackGoesOn) {
     for (const char* target : {"Untagged", "none"}) {
         SCOPED_TRACE(target);
-        if (std::string(target) != "none") ground(target);
+        if (std::string(target) != "none")
+            ground(target);
         else
             rig->transform().set_local_euler_angles({-kPitch, 0, 0});  // aims at the sky
         std::set<int> headings;
@@ -189,7 +190,8 @@ TEST_P(BulletTest, CreepsAlongItsForwardAxisAndIsGoneAfterTwoRealSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BulletTest,
-                         ::testing::Values(BulletCase{"normal play", 1, 0.8f}, BulletCase{"slow motion", 0.5, 0.4f},
+                         ::testing::Values(BulletCase{"normal play", 1, 0.8f},
+                                           BulletCase{"slow motion", 0.5, 0.4f},
                                            BulletCase{"paused", 0, 0}));
 
 }  // namespace
