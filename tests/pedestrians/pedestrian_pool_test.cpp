@@ -58,9 +58,9 @@ protected:
 TEST_F(PedestrianPoolTest, FirstFrameFillsThePoolWithInactiveCopiesOfTheTemplates) {
     GameObject& a = walker_template("man", 1);
     GameObject& b = walker_template("woman", 1);
-    auto& pm = manager(6, 3, {a, b});
+    auto& pm = manager(12, 3, {a, b});
 
-    ASSERT_EQ(pm.pooledObjects.size(), 6u);
+    ASSERT_EQ(pm.pooledObjects.size(), 12u);
     std::set<std::string> names;
     for (const auto& p : pm.pooledObjects) {
         ASSERT_TRUE(p);

@@ -62,9 +62,9 @@ TEST_F(EnemyInSightTest, FindsTheScenesPoolAndSpawnsAWalkerAtEachNodeItTouches) 
 
     EXPECT_EQ(pm.CurrentSpawnPeds, 1);
     for (const auto& p : pm.pooledObjects) {
-        if (p->active_self())
-            EXPECT_EQ(p->get_component<game::PedestrianBehaviour>()->ParentNode.get(),
-                      &first.game_object());
+        if (!p->active_self()) continue;
+        EXPECT_EQ(p->get_component<game::PedestrianBehaviour>()->ParentNode.get(),
+                  &first.game_object());
     }
 }
 
