@@ -1,7 +1,8 @@
 // Level 2 played headless through the binary: the truck is driven into its target zone and parks,
 // control passes to the car (cameras and on-screen controls with it), and the car parks in the
 // completion zone that the hand-over revealed. The run report tells where everything ended up.
-// The script holds the "Vertical" axis as the keyboard does: 1 drives, -1 brakes.
+// The scripts hold the "Vertical" axis as the keyboard does (1 drives, -1 brakes) and
+// "Horizontal" to steer. A run into the pond beside the road fails the level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,8 +32,8 @@ constexpr double kCarZoneZ = 92, kCarZoneHalf = 5;
 
 class ContactLevelRun : public app_testing::TempDirTest {
 protected:
-    json play(double seconds) {
-        const fs::path script_file = write_file("script.json", kPlay);
+    json play(double seconds, const char* script = kPlay) {
+        const fs::path script_file = write_file("script.json", script);
         const fs::path report_file = dir_ / "report.json";
         std::vector<std::string> args{"--scene",   "2",
                                       "--seconds", std::to_string(seconds),
@@ -113,6 +114,23 @@ TEST_F(ContactLevelRun, TheCarParkedInItsZoneWinsTheLevel) {
     EXPECT_TRUE(has_event(report, "engine", "LevelComplete2"));
     EXPECT_FALSE(has_event(report, "engine", "LevelFailed2"));
     EXPECT_EQ(report["time_scale"], 0);
+}
+
+TEST_F(ContactLevelRun, SteeringIntoThePondFailsTheLevel) {
+    // Full throttle with a little left lock: the truck runs into the pond beside the road.
+    const json report = play(21, R"([
+      {"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+      {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 6},
+      {"at": 10.5, "hold_axis": "Horizontal", "value": -0.2}
+    ])");
+    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
+    EXPECT_TRUE(active(report, "TruckTarget")) << "no hand-over on the way";
+    EXPECT_TRUE(has_event(report, "engine", "LevelFailed2"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level2"));
+    const json& prefs = report["preferences"];
+    EXPECT_FALSE(prefs.contains("GetCoins"));
+    EXPECT_FALSE(prefs.contains("completed2"));
 }
 
 }  // namespace
