@@ -15,6 +15,7 @@
 #include "menu/daily_rewards_interface.h"
 #include "menu/days_left_counter.h"
 #include "menu/tick_anim.h"
+#include "platform/assets/json_scene_source.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -229,6 +230,10 @@ TEST_P(DailyRewardCycleTest, TheHoursSinceTheLastClaimChooseTheDay) {
     EXPECT_EQ(rules_->availableReward, c.available);
     EXPECT_EQ(window_open(), c.window_open);
     EXPECT_EQ(claim->game_object().active_self(), c.available > 0);
+    // The counter in the window reads the saved day: 7 minus it.
+    if (c.window_open) {
+        EXPECT_EQ(days_left->text, std::to_string(7 - c.claimed_day));
+    }
     for (const Tile& t : tiles) {
         const bool ticked = c.available != 1 && t.ui->day <= c.claimed_day;
         EXPECT_EQ(t.tick->active_self(), ticked) << "day " << t.ui->day;
@@ -262,7 +267,6 @@ TEST_F(DailyRewardTest, TenHoursAfterAClaimTheNextTileCountsDown) {
     EXPECT_EQ(time_due->text, "Come back in 13:59:59 for your next reward");
     world.step_seconds(1);
     EXPECT_EQ(tiles[3].countdown->text, "13:59:58");
-    EXPECT_EQ(days_left->text, "4");
 }
 
 TEST_F(DailyRewardTest, WhenTheCountdownRunsOutTheNextDayBecomesClaimable) {
@@ -277,6 +281,13 @@ TEST_F(DailyRewardTest, WhenTheCountdownRunsOutTheNextDayBecomesClaimable) {
     EXPECT_FALSE(tiles[3].marker->active_self());
     EXPECT_TRUE(claim->game_object().active_self());
     EXPECT_EQ(time_due->text, "You can claim your reward!");
+    EXPECT_FALSE(window_open()) << "the window opens by itself only when the menu is shown";
+
+    clock = platform::add_seconds(clock, 3);
+    world.load_scene("NewMainMenu");
+    tiles.clear();
+    world.step();
+    EXPECT_TRUE(window_open());
     claim->click();
     EXPECT_EQ(prefs().get_int(game::keys::kLastReward), 4);
     EXPECT_EQ(prefs().get_int(game::keys::kGetCoins), 400);
@@ -288,7 +299,6 @@ TEST_F(DailyRewardTest, AfterTheLastTileIsClaimedOnlyTheStatusTextCountsDown) {
     for (const Tile& t : tiles) EXPECT_FALSE(t.marker->active_self());
     EXPECT_FALSE(window->timeText);
     EXPECT_EQ(time_due->text, "Come back in 22:59:59 for your next reward");
-    EXPECT_EQ(days_left->text, "0");
 }
 
 TEST_F(DailyRewardTest, ARewardWithoutCoinsNamesItselfAndPaysNothing) {
@@ -319,7 +329,8 @@ TEST_F(DailyRewardTest, TheDebugOffsetMovesTheClockAndIsSavedWithTheClaim) {
     rules_->advance_debug_time(24);
     window->UpdateUI();
     EXPECT_EQ(rules_->availableReward, 3);
-    claim->click();
+    rules_->ClaimPrize();
+    EXPECT_EQ(prefs().get_int(game::keys::kLastReward), 3);
     EXPECT_EQ(prefs().get_int(game::keys::kDebugTime), 24);
     rules_->Reset();
     EXPECT_FALSE(prefs().has_key(game::keys::kLastReward));
@@ -420,6 +431,43 @@ TEST_F(DailyRewardTest, AnEmptyCycleOffersNothing) {
     EXPECT_TRUE(rules_->GetReward(1).unit.empty());
     rules_->ClaimPrize();
     EXPECT_FALSE(prefs().has_key(game::keys::kLastReward));
+}
+
+// The authored window: on a first run it opens with day 1 claimable; the claim pays, the coins of
+// the claimed tile fly to the counter and go, and the next tile counts down.
+TEST(DailyRewardPrefabTest, TheAuthoredWindowPaysDayOneAndCountsDown) {
+    platform::set_local_clock([] { return at(23, 12); });
+    testing_support::TestWorld world(platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
+    world.scenes.add("NewMainMenu", [](platform::Scene&) {});
+    world.load_scene("NewMainMenu");
+    world.step();
+    GameObject* prefab = platform::load_prefab(world, "menu/daily_reward");
+    ASSERT_NE(prefab, nullptr) << world.log().lines(platform::LogLevel::Error).front();
+    GameObject& panel = world.instantiate(*prefab);
+    EXPECT_FALSE(panel.active_self()) << "the menu shows the panel after its first seconds";
+    panel.set_active(true);
+    world.step();
+    auto* window = panel.get_component<game::DailyRewardsInterface>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->dailyRewardsUI.size(), 7u);
+    EXPECT_TRUE(window->canvas->game_object().active_self());
+    ASSERT_TRUE(window->buttonClaim->can_click());
+    window->buttonClaim->click();
+    EXPECT_EQ(world.prefs().get_int(game::keys::kGetCoins), 100);
+    EXPECT_EQ(world.prefs().get_int(game::keys::kLastReward), 1);
+    EXPECT_TRUE(window->buttonClose->can_click());
+    const auto& coins = window->dailyRewardsUI[0]->coinParent;
+    ASSERT_TRUE(coins->active_self());
+    EXPECT_GT(coins->transform().child_count(), 0u);
+    world.step_seconds(3);
+    EXPECT_EQ(coins->transform().child_count(), 0u) << "every coin reached the counter";
+    EXPECT_EQ(window->Coinstext->text, "100");
+    EXPECT_EQ(window->timeText.get(), window->dailyRewardsUI[1]->tomorrowImg->get_component_in_children<platform::Text>(true));
+    EXPECT_EQ(window->timeText->text, "23:59:56");
+    window->buttonCloseWindow->click();
+    EXPECT_FALSE(window->canvas->game_object().active_self());
+    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty()) << world.log().lines(platform::LogLevel::Error).front();
+    platform::set_local_clock(nullptr);
 }
 
 TEST(DailyRewardAnimationTest, ACoinChimesFliesToTheCounterAfterItsDelayAndIsRemoved) {

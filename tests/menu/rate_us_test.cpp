@@ -10,6 +10,8 @@
 #include "core/saved_state.h"
 #include "menu/rating.h"
 #include "menu/sc_manager.h"
+#include "platform/assets/json_scene_source.h"
+#include "platform/ui/button.h"
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/tween_toggle.h"
@@ -132,6 +134,39 @@ TEST_F(RateUsManagerTest, OneManagerSurvivesSceneLoadsAndLaterCopiesRemoveThemse
     ASSERT_TRUE(first);
     EXPECT_FALSE(manager) << "the copy in the new scene removed itself";
     EXPECT_EQ(SC_Manager::SC_Instance.get(), first.get());
+}
+
+// The authored pop-up: with two levels unlocked it opens; the fourth star's button lights four
+// stars and thanks the player, and the agree button closes it.
+TEST_F(RateUsManagerTest, TheAuthoredPopUpAsksRatesAndThanks) {
+    testing_support::TestWorld assets(platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
+    assets.scenes.add("NewMainMenu", [](platform::Scene&) {});
+    assets.load_scene("NewMainMenu");
+    assets.step();
+    assets.prefs().set_int(game::keys::kLevelsUnlocked, 2);
+    GameObject* prefab = platform::load_prefab(assets, "menu/rate_us");
+    ASSERT_NE(prefab, nullptr) << assets.log().lines(platform::LogLevel::Error).front();
+    GameObject& root = assets.instantiate(*prefab);
+    assets.step();
+    auto* m = root.get_component<SC_Manager>();
+    auto* rating = root.get_component<Rating>();
+    ASSERT_TRUE(m && rating);
+    EXPECT_TRUE(assets.is_kept_alive(root));
+    m->RateUsPanelEvent();
+    ASSERT_TRUE(m->RPU_Root->active_self());
+    auto* star4 = root.transform().find("RateUsPopup/EnjoyingPanel/Star4");
+    ASSERT_NE(star4, nullptr);
+    star4->game_object().get_component<platform::Button>()->click();
+    int lit = 0;
+    for (const auto& s : rating->star_Img) lit += s->active_self();
+    EXPECT_EQ(lit, 4);
+    assets.step_seconds(1.1);
+    EXPECT_TRUE(rating->thankuPanel->active_self());
+    EXPECT_FALSE(rating->enjoyingPanel->active_self());
+    root.transform().find("RateUsPopup/ThankYouPanel/Rate")->game_object().get_component<platform::Button>()->click();
+    EXPECT_FALSE(rating->thankuPanel->active_self());
+    EXPECT_EQ(assets.prefs().get_int(game::keys::kRate), 1);
+    EXPECT_TRUE(assets.log().lines(platform::LogLevel::Error).empty()) << assets.log().lines(platform::LogLevel::Error).front();
 }
 
 class RatingTest : public ::testing::Test {
