@@ -470,6 +470,27 @@ TEST(DailyRewardPrefabTest, TheAuthoredWindowPaysDayOneAndCountsDown) {
     platform::set_local_clock(nullptr);
 }
 
+// In the menu scene the panel shows three seconds after the first frame, and on a first run the
+// window opens with day 1.
+TEST(DailyRewardPrefabTest, TheMenuShowsTheWindowThreeSecondsIn) {
+    platform::set_local_clock([] { return at(23, 12); });
+    testing_support::TestWorld world(platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
+    std::string error;
+    ASSERT_TRUE(platform::use_json_assets(world, error)) << error;
+    world.load_scene("NewMainMenu");
+    world.step();
+    world.step_seconds(2.5);
+    EXPECT_EQ(world.find_object_of_type<game::DailyRewardsInterface>(), nullptr);
+    world.step_seconds(1);
+    auto* window = world.find_object_of_type<game::DailyRewardsInterface>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->canvas->game_object().active_in_hierarchy());
+    EXPECT_TRUE(window->buttonClaim->can_click());
+    window->buttonClaim->click();
+    EXPECT_EQ(world.prefs().get_int(game::keys::kGetCoins), 100);
+    platform::set_local_clock(nullptr);
+}
+
 TEST(DailyRewardAnimationTest, ACoinChimesFliesToTheCounterAfterItsDelayAndIsRemoved) {
     testing_support::TestWorld world;
     GameObject& counter = world.create_object("Counter");
