@@ -43,7 +43,8 @@ void PlaneCollisions::update() {
 
 void PlaneCollisions::start_ending(const char* sequence) {
     platform::GameObject* manager = world().find(GameManagerScript::kObjectName);
-    if (auto* gm = manager ? manager->get_component<GameManagerScript>() : nullptr) gm->start_routine(sequence);
+    if (auto* gm = manager ? manager->get_component<GameManagerScript>() : nullptr)
+        gm->start_routine(sequence);
 }
 
 void PlaneCollisions::set_gauge(float fill) {
@@ -89,7 +90,8 @@ void PlaneCollisions::on_collision_enter(const platform::Collision& collision) {
     debug_log(collision.game_object.name());
     debug_log("PlaneHit");
     if (MCamera)
-        if (auto* follow = MCamera->get_component<platform::AutoFollowCamera>()) follow->clear_target();
+        if (auto* follow = MCamera->get_component<platform::AutoFollowCamera>())
+            follow->clear_target();
     show(explosionParticle, true);
     if (auto* source = get_component<platform::AudioSource>()) {
         source->clip = explosionSound;

@@ -20,15 +20,15 @@ class PlaneCollisions : public platform::Component {
 public:
     using ObjectRef = platform::Ref<platform::GameObject>;
 
-    static constexpr float kRollingSpeed = 2;  // m/s; the gauge fills only below it
+    static constexpr float kRollingSpeed = 2;   // m/s; the gauge fills only below it
     static constexpr float kGaugeRate = 0.15f;  // per second: full after about 6.7 s
-    static constexpr float kCrashSpeed = 10;  // m/s; a touch faster than this is a crash
+    static constexpr float kCrashSpeed = 10;    // m/s; a touch faster than this is a crash
 
     ObjectRef explosionParticle;
     ObjectRef splash;  // authored, not used by any operation
     platform::AudioClip explosionSound;
     platform::AudioClip splashSound;  // authored, not used by any operation
-    float planeVelocity = 0;  // m/s, as measured in the last frame
+    float planeVelocity = 0;          // m/s, as measured in the last frame
     platform::Ref<platform::Image> parkingSplash;
     bool briefshow = false;
     ObjectRef MidBriefPanel;  // the gameplay screen's mid-level briefing, closed by its OK

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/app/binary_run.h"
@@ -19,9 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kWatched[] = {"Plane",         "Plane/Explosion",   "Canvas/FlightBrief",
-                                    "Canvas/WrongRunway", "Canvas/LevelFailed", "Canvas/LevelComplete",
-                                    "Runway",        "FalseRadarpoint",   "RunwayRadarObject"};
+constexpr const char* kWatched[] = {"Plane",
+                                    "Plane/Explosion",
+                                    "Canvas/FlightBrief",
+                                    "Canvas/WrongRunway",
+                                    "Canvas/LevelFailed",
+                                    "Canvas/LevelComplete",
+                                    "Runway",
+                                    "FalseRadarpoint",
+                                    "RunwayRadarObject"};
 
 class FlightLevelRun : public app_testing::TempDirTest {
 protected:
@@ -29,8 +34,10 @@ protected:
     json play(const std::string& script, double seconds, const fs::path& assets = {}) {
         const fs::path script_file = write_file("script.json", script);
         const fs::path report_file = dir_ / "report.json";
-        std::vector<std::string> args{"--scene",  "3", "--seconds", std::to_string(seconds), "--script",
-                                      script_file.string(), "--report", report_file.string()};
+        std::vector<std::string> args{"--scene",   "3",
+                                      "--seconds", std::to_string(seconds),
+                                      "--script",  script_file.string(),
+                                      "--report",  report_file.string()};
         if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
         for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
         fs::remove(report_file);
@@ -39,8 +46,10 @@ protected:
         std::ifstream in(report_file);
         json report = json::parse(in, nullptr, false);
         EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array())) EXPECT_EQ(step.value("result", ""), "done") << step;
-        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        for (const auto& step : report.value("script", json::array()))
+            EXPECT_EQ(step.value("result", ""), "done") << step;
+        for (const auto& line : report.value("log", json::array()))
+            EXPECT_NE(line.value("level", ""), "error") << line;
         return report;
     }
 
@@ -66,13 +75,16 @@ protected:
         ADD_FAILURE() << "not watched: " << path;
         return kNone;
     }
-    static bool active(const json& report, const std::string& path) { return watched(report, path).value("active", false); }
+    static bool active(const json& report, const std::string& path) {
+        return watched(report, path).value("active", false);
+    }
 
     static bool has_event(const json& report, const std::string& sink, const std::string& name,
                           const std::string& parameter = {}, const std::string& value = {}) {
         for (const auto& e : report.value("analytics", json::array()))
             if (e.value("sink", "") == sink && e.value("name", "") == name &&
-                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
+                (sink != "analytics" ||
+                 (e.value("parameter", "") == parameter && e.value("value", "") == value)))
                 return true;
         return false;
     }
@@ -133,12 +145,14 @@ TEST_F(FlightLevelRun, StandingOnTheRunwayFillsTheGaugeAndWinsTheLevel) {
     // The gauge fills in 6.68 s of game time, 0.5 s of it before the tutorial freezes time: at
     // about 16.2 s the runway closes, and the result follows 2 s later.
     const fs::path assets = level_with_plane_at(420, 1000);
-    const json filling = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 16, assets);
+    const json filling =
+        play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 16, assets);
     EXPECT_TRUE(active(filling, "Runway"));
     const json full = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 18, assets);
     EXPECT_FALSE(active(full, "Runway"));
     EXPECT_FALSE(active(full, "Canvas/LevelComplete"));
-    const json report = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 19.5, assets);
+    const json report =
+        play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 19.5, assets);
     EXPECT_TRUE(active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
     const json& prefs = report["preferences"];
@@ -150,8 +164,8 @@ TEST_F(FlightLevelRun, StandingOnTheRunwayFillsTheGaugeAndWinsTheLevel) {
 }
 
 TEST_F(FlightLevelRun, TheDecoyRunwayFailsTheLevelWithTheWrongRunwayMessage) {
-    const json report =
-        play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 13, level_with_plane_at(0, 820));
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 13,
+                             level_with_plane_at(0, 820));
     EXPECT_TRUE(active(report, "Canvas/WrongRunway"));
     EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
     EXPECT_FALSE(active(report, "Canvas/LevelComplete"));

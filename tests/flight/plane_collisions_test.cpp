@@ -1,8 +1,9 @@
 // Landing rules of the plane, with contacts injected at exact speeds.
+#include "flight/plane_collisions.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game_manager_script.h"
-#include "flight/plane_collisions.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/ui/image.h"
@@ -48,7 +49,8 @@ protected:
     void touch(const char* tag, float speed) {
         auto& other = thing(tag, false);
         pc->planeVelocity = speed;
-        pc->on_collision_enter(platform::Collision{other, other.game_object(), nullptr, platform::Vec3(0), {}});
+        pc->on_collision_enter(
+            platform::Collision{other, other.game_object(), nullptr, platform::Vec3(0), {}});
     }
 
     testing_support::TestWorld world;
@@ -126,7 +128,8 @@ struct TouchCase {
 };
 
 TEST_F(PlaneCollisionsTest, CrashRules) {
-    const TouchCase cases[] = {{"Terrain", 10, false}, {"Terrain", 10.1f, true}, {"Bullet", 80, false}};
+    const TouchCase cases[] = {
+        {"Terrain", 10, false}, {"Terrain", 10.1f, true}, {"Bullet", 80, false}};
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " at " + std::to_string(c.speed));
         gm->ended = false;

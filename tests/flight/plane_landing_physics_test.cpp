@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "flight/plane_collisions.h"
 #include "platform/audio/audio_source.h"
@@ -49,8 +51,8 @@ protected:
     // The plane, its centre of mass at `position` (1.25 m high it rests on its wheels), moving
     // with `velocity`. It is made where each test starts it: a plane moved far along the ground
     // lands on its springs with a jolt.
-    void make_plane(const Vec3& position, const Vec3& velocity, const platform::Quat& rotation = {1, 0, 0, 0},
-                    bool gear_down = true) {
+    void make_plane(const Vec3& position, const Vec3& velocity,
+                    const platform::Quat& rotation = {1, 0, 0, 0}, bool gear_down = true) {
         plane = &world->create_object("Plane");
         plane->transform().set_position(position);
         plane->transform().set_rotation(rotation);
@@ -74,20 +76,21 @@ protected:
         follow->set_target(plane);
     }
 
-    // A trigger strip 30 m wide and 50 m long from z0 on, tall enough to hold the plane.
-    GameObject& strip(const char* tag, float z0) {
+    // A trigger strip 30 m wide from z0 on, tall enough to hold the plane.
+    GameObject& strip(const char* tag, float z0, float length = 50, float x = 0) {
         GameObject& o = world->create_object(tag);
         o.set_tag(tag);
-        o.transform().set_position(Vec3(0, 2, z0 + 25));
+        o.transform().set_position(Vec3(x, 2, z0 + length / 2));
         auto& c = o.add_component<platform::BoxCollider>();
-        c.size = Vec3(30, 4, 50);
+        c.size = Vec3(30, 4, length);
         c.isTrigger = true;
         return o;
     }
 
     void run(double seconds) { world->step(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
 
-    GameObject *runway = nullptr, *false_runway = nullptr, *plane = nullptr, *boom = nullptr, *wrong = nullptr;
+    GameObject *runway = nullptr, *false_runway = nullptr, *plane = nullptr, *boom = nullptr,
+               *wrong = nullptr;
     platform::Rigidbody* body = nullptr;
     platform::VehicleController* vehicle = nullptr;
     platform::AudioSource* source = nullptr;
@@ -96,7 +99,8 @@ protected:
     platform::Image* gauge = nullptr;
 };
 
-TEST_F(PlaneLandingPhysics, RollingSlowlyOnTheRunwayCompletesAfterTheGaugeAndTheManagersTwoSeconds) {
+TEST_F(PlaneLandingPhysics,
+       RollingSlowlyOnTheRunwayCompletesAfterTheGaugeAndTheManagersTwoSeconds) {
     make_plane(Vec3(0, 1.25f, 5), Vec3(0, 0, 1.5f));
     run(3);
     EXPECT_LT(rules->planeVelocity, 2);
@@ -188,13 +192,57 @@ TEST_F(PlaneLandingPhysics, FlyingThroughTheBriefpointPausesUntilOkAndASecondOne
     EXPECT_FALSE(level.gm->ended);
 }
 
+// Holds the nose at `degrees` above the horizon with the pitch input.
+void hold_pitch(platform::VehicleController& vehicle, float degrees) {
+    const float nose = glm::degrees(std::asin(vehicle.transform().forward().y));
+    vehicle.set_pitch_input(std::clamp((degrees - nose) * 0.15f, -1.0f, 1.0f));
+}
+
+TEST_F(PlaneLandingPhysics, AGentleLandingOnTheWheelsRollsOutAndWinsTheLevel) {
+    // A long runway off to the side; the approach starts 20 m up with gear and flaps down.
+    GameObject& long_runway = strip("Runway", -300, 800, 200);
+    make_plane(Vec3(200, 20, -420), Vec3(0, 0, 13));
+    // A small autopilot stands in for the player: a steady sink at 13 m/s, then a flare at 9 m/s.
+    std::optional<float> touch_down;
+    for (int i = 0; i < 60 * 50 && !touch_down; ++i) {
+        const bool flare = plane->transform().position().y < 8;
+        const float speed = vehicle->forward_speed();
+        const float target = flare ? 9 : 13;
+        vehicle->set_brake_input(speed > target + 0.5f ? 1.0f : 0.0f);
+        vehicle->set_accelerate_input(speed < target - 0.5f ? 1.0f : 0.0f);
+        const float sink = flare ? -0.7f : -3.0f;
+        const float path =
+            glm::degrees(std::asin(std::clamp(sink / std::max(speed, 1.0f), -1.0f, 1.0f)));
+        hold_pitch(*vehicle, std::clamp(path + (sink - body->velocity().y) * 3, -20.0f, 10.0f));
+        const float speed_before = vehicle->speed();
+        run(kFrame);
+        if (vehicle->grounded()) touch_down = speed_before;
+    }
+    ASSERT_TRUE(touch_down.has_value());
+    EXPECT_LE(*touch_down, 10);
+    EXPECT_GT(plane->transform().position().z, -300);  // on the runway
+
+    // Throttle closed, wheel brakes on: the roll-out, then the gauge.
+    vehicle->set_pitch_input(0);
+    vehicle->set_accelerate_input(0);
+    vehicle->set_brake_input(1);
+    vehicle->set_ebrake_input(1);
+    for (int i = 0; i < 20 * 50 && !active(level.complete_panel); ++i) run(kFrame);
+    EXPECT_TRUE(active(level.complete_panel));
+    EXPECT_FALSE(long_runway.active_self());
+    EXPECT_FALSE(world->log().contains("PlaneHit"));
+    EXPECT_FALSE(boom->active_self());
+    EXPECT_FALSE(active(level.failed_panel));
+}
+
 struct TouchDown {
     const char* name;
     float speed;  // m/s along the flight path, 5 degrees nose down
     bool crash;
 };
 
-class PlaneTouchDown : public PlaneLandingPhysics, public ::testing::WithParamInterface<TouchDown> {};
+class PlaneTouchDown : public PlaneLandingPhysics,
+                       public ::testing::WithParamInterface<TouchDown> {};
 
 TEST_P(PlaneTouchDown, ABellyTouchDownFasterThanTenMetresPerSecondCrashes) {
     const TouchDown& c = GetParam();
@@ -219,7 +267,8 @@ TEST_P(PlaneTouchDown, ABellyTouchDownFasterThanTenMetresPerSecondCrashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PlaneTouchDown,
-                         ::testing::Values(TouchDown{"Slow", 7, false}, TouchDown{"Fast", 20, true}),
+                         ::testing::Values(TouchDown{"Slow", 7, false},
+                                           TouchDown{"Fast", 20, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
