@@ -34,7 +34,7 @@ protected:
         ground.transform().set_position(Vec3(0, -0.5f, 0));
         ground.add_component<platform::BoxCollider>().size = Vec3(2000, 1, 2000);
         runway = &strip("Runway", 0);
-        false_runway = &strip("FalseRunway", 70);
+        strip("FalseRunway", 70);
 
         GameObject& rig = world->create_object("CameraRig");
         follow = &rig.add_component<platform::AutoFollowCamera>();
@@ -89,8 +89,7 @@ protected:
 
     void run(double seconds) { world->step(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
 
-    GameObject *runway = nullptr, *false_runway = nullptr, *plane = nullptr, *boom = nullptr,
-               *wrong = nullptr;
+    GameObject *runway = nullptr, *plane = nullptr, *boom = nullptr, *wrong = nullptr;
     platform::Rigidbody* body = nullptr;
     platform::VehicleController* vehicle = nullptr;
     platform::AudioSource* source = nullptr;
