@@ -56,7 +56,8 @@ void DailyRewardAnimation::update() {
         gap_x = target.x - platform::layout_rect(game_object()).center().x;
     } else {
         platform::Transform& t = transform();
-        if (hasTransform) t.set_position(move_towards(t.position(), coinTransform->transform().position(), step));
+        if (hasTransform)
+            t.set_position(move_towards(t.position(), coinTransform->transform().position(), step));
         gap_x = coinTransform->transform().position().x - t.position().x;
     }
     if (gap_x < kArrived) world().destroy(game_object());

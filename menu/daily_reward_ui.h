@@ -29,8 +29,8 @@ public:
     platform::Ref<platform::Image> imageRewardBackground;
     platform::Ref<platform::Image> imageReward;
     platform::Color colorClaim{1, 1, 1, 1};
-    platform::Color colorUnclaimed{1, 1, 1, 1};  // taken from imageReward when created
-    platform::Ref<platform::Image> Select_image;  // authored; not used
+    platform::Color colorUnclaimed{1, 1, 1, 1};    // taken from imageReward when created
+    platform::Ref<platform::Image> Select_image;   // authored; not used
     platform::Ref<platform::Image> Current_image;  // highlight of the claimable day
     ObjectRef tickMark;                            // carries a TickAnim
     ObjectRef lockImg;                             // authored; not used

@@ -55,7 +55,9 @@ void DailyRewards::start() {
 
 LocalDateTime DailyRewards::current_time() const { return platform::add_ticks(now, debugTime); }
 
-void DailyRewards::advance_debug_time(int hours) { debugTime += static_cast<int64_t>(hours) * kTicksPerHour; }
+void DailyRewards::advance_debug_time(int hours) {
+    debugTime += static_cast<int64_t>(hours) * kTicksPerHour;
+}
 
 int DailyRewards::saved_last_reward() {
     const int saved = world().prefs().get_int(LAST_REWARD, 0);
@@ -64,8 +66,9 @@ int DailyRewards::saved_last_reward() {
     const int read = saved < 0 ? 0 : cycle;
     if (odd_day_reported_) return read;
     odd_day_reported_ = true;
-    world().log().error("Daily reward: saved reward day " + platform::to_text(saved) + " is outside the " +
-                        platform::to_text(cycle) + "-day cycle; read as day " + platform::to_text(read));
+    world().log().error("Daily reward: saved reward day " + platform::to_text(saved) +
+                        " is outside the " + platform::to_text(cycle) + "-day cycle; read as day " +
+                        platform::to_text(read));
     return read;
 }
 
@@ -73,10 +76,12 @@ LocalDateTime DailyRewards::saved_claim_time(const std::string& text) {
     const LocalDateTime present = current_time();
     const auto parsed = platform::parse_o(text);
     if (parsed && platform::ticks_between(*parsed, present) >= 0) return *parsed;
-    world().log().error(parsed ? "Daily reward: saved claim time " + text + " lies ahead of the clock; the next "
-                                 "reward is due 24 hours from now"
-                               : "Daily reward: saved claim time \"" + text + "\" cannot be read; the next "
-                                 "reward is due 24 hours from now");
+    world().log().error(parsed ? "Daily reward: saved claim time " + text +
+                                     " lies ahead of the clock; the next "
+                                     "reward is due 24 hours from now"
+                               : "Daily reward: saved claim time \"" + text +
+                                     "\" cannot be read; the next "
+                                     "reward is due 24 hours from now");
     world().prefs().set_string(LAST_REWARD_TIME, platform::format_o(present));
     return present;
 }
@@ -138,7 +143,8 @@ Reward DailyRewards::GetReward(int day) const {
 }
 
 double DailyRewards::GetTimeDifference() const {
-    const LocalDateTime due = platform::add_hours(lastRewardTime, static_cast<double>(kHoursPerDay));
+    const LocalDateTime due =
+        platform::add_hours(lastRewardTime, static_cast<double>(kHoursPerDay));
     return platform::seconds_between(current_time(), due);
 }
 

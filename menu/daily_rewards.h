@@ -28,14 +28,14 @@ public:
     static constexpr std::string_view DEBUG_TIME = "DebugTime";
     static constexpr std::string_view FMT = "O";  // the round-trip pattern of platform::format_o
 
-    int days = 0;                    // whole days since the last claim, as of the last check
-    std::vector<Reward> rewards;     // the cycle; day n is element n - 1
+    int days = 0;                 // whole days since the last claim, as of the last check
+    std::vector<Reward> rewards;  // the cycle; day n is element n - 1
     platform::LocalDateTime lastRewardTime;
-    int availableReward = 0;         // the day that can be claimed now; 0 = nothing
-    int lastReward = 0;              // the day of the last claim; 0 = none in this cycle
-    bool keepOpen = false;           // authored; no operation uses it
+    int availableReward = 0;  // the day that can be claimed now; 0 = nothing
+    int lastReward = 0;       // the day of the last claim; 0 = none in this cycle
+    bool keepOpen = false;    // authored; no operation uses it
     platform::Event<int> onClaimPrize;
-    int64_t debugTime = 0;           // ticks added to the clock by the debug controls
+    int64_t debugTime = 0;  // ticks added to the clock by the debug controls
 
     void start() override;
 

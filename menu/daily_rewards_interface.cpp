@@ -44,9 +44,11 @@ void show(const platform::Ref<T>& target, bool on) {
 std::string clock_text(int64_t seconds) {
     const bool negative = seconds < 0;
     const int64_t s = negative ? -seconds : seconds;
-    const int hours = static_cast<int>(std::min<int64_t>(s / 3600, std::numeric_limits<int>::max()));
+    const int hours =
+        static_cast<int>(std::min<int64_t>(s / 3600, std::numeric_limits<int>::max()));
     return std::string(negative ? "-" : "") + platform::two_digits(hours) + ":" +
-           platform::two_digits(static_cast<int>(s / 60 % 60)) + ":" + platform::two_digits(static_cast<int>(s % 60));
+           platform::two_digits(static_cast<int>(s / 60 % 60)) + ":" +
+           platform::two_digits(static_cast<int>(s % 60));
 }
 
 int64_t whole_seconds(double seconds) {
@@ -64,7 +66,8 @@ std::optional<int> read_count(const std::string& text) {
 
 int add_coins(int total, int amount) {
     const int64_t sum = static_cast<int64_t>(total) + amount;
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -113,9 +116,10 @@ void DailyRewardsInterface::on_enable() {
     claim_token_ = dailyRewards->onClaimPrize.add_listener([self](int day) {
         if (self) self->OnClaimPrize(day);
     });
-    initialize_token_ = dailyRewards->onInitialize.add_listener([self](bool error, std::string message) {
-        if (self) self->OnInitialize(error, std::move(message));
-    });
+    initialize_token_ =
+        dailyRewards->onInitialize.add_listener([self](bool error, std::string message) {
+            if (self) self->OnInitialize(error, std::move(message));
+        });
 }
 
 void DailyRewardsInterface::on_disable() {
@@ -172,7 +176,8 @@ void DailyRewardsInterface::bind_buttons() {
         w.dailyRewards->Reset();
         w.dailyRewards->clear_debug_time();
     });
-    bind(buttonReloadScene, [](DailyRewardsInterface& w) { w.world().load_scene(w.world().active_scene_name()); });
+    bind(buttonReloadScene,
+         [](DailyRewardsInterface& w) { w.world().load_scene(w.world().active_scene_name()); });
 }
 
 void DailyRewardsInterface::close_window() { show(canvas, false); }
@@ -209,14 +214,16 @@ void DailyRewardsInterface::UpdateUI() {
 void DailyRewardsInterface::place_next_day_marker() {
     if (isRewardAvailableNow) {
         for (const auto& tile : dailyRewardsUI)
-            if (tile && tile->state == DailyRewardState::UNCLAIMED_AVAILABLE) show(tile->tomorrowImg, false);
+            if (tile && tile->state == DailyRewardState::UNCLAIMED_AVAILABLE)
+                show(tile->tomorrowImg, false);
         return;
     }
     for (std::size_t i = 0; i < dailyRewardsUI.size(); ++i) {
         const auto& tile = dailyRewardsUI[i];
         if (!tile || tile->state != DailyRewardState::CLAIMED) continue;
         if (remDaysText) remDaysText->RefreshRemainDays();
-        timeText.reset();  // after the last tile there is no next one: textTimeDue alone counts down
+        timeText
+            .reset();  // after the last tile there is no next one: textTimeDue alone counts down
         if (i + 1 < dailyRewardsUI.size() && dailyRewardsUI[i + 1]) {
             const auto& marker = dailyRewardsUI[i + 1]->tomorrowImg;
             show(marker, true);
@@ -252,13 +259,13 @@ void DailyRewardsInterface::show_countdown(double seconds) {
 void DailyRewardsInterface::SnapToReward() {
     if (dailyRewardsGroup) dailyRewardsGroup->refresh();
     if (!scrollRect || !scrollRect->content || dailyRewardsUI.empty() || !dailyRewards) return;
-    const std::size_t index =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(dailyRewards->lastReward, 0)), dailyRewardsUI.size() - 1);
+    const std::size_t index = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(dailyRewards->lastReward, 0)), dailyRewardsUI.size() - 1);
     const auto& tile = dailyRewardsUI[index];
     const std::size_t children = scrollRect->content->transform().child_count();
     if (!tile || children == 0) return;
-    scrollRect->set_horizontal_normalized_position(static_cast<float>(tile->transform().sibling_index()) /
-                                                   static_cast<float>(children));
+    scrollRect->set_horizontal_normalized_position(
+        static_cast<float>(tile->transform().sibling_index()) / static_cast<float>(children));
 }
 
 void DailyRewardsInterface::OnClaimPrize(int day) {

@@ -35,8 +35,8 @@ public:
     using ButtonRef = platform::Ref<platform::Button>;
     using TextRef = platform::Ref<platform::Text>;
 
-    static constexpr int kCountStep = 50;         // coins per step of the count-up
-    static constexpr double kCountWait = 0.08;    // game seconds between steps
+    static constexpr int kCountStep = 50;       // coins per step of the count-up
+    static constexpr double kCountWait = 0.08;  // game seconds between steps
 
     platform::Ref<platform::Canvas> canvas;  // the window; hidden when created
     ObjectRef dailyRewardPrefab;             // authored; not used

@@ -11,7 +11,8 @@
 namespace game {
 
 TOLVANEER_DESCRIBE(DaysLeftCounter, "DaysLeftCounter") {
-    d.field("lastDay", &DaysLeftCounter::lastDay).operation("RefreshRemainDays", &DaysLeftCounter::RefreshRemainDays);
+    d.field("lastDay", &DaysLeftCounter::lastDay)
+        .operation("RefreshRemainDays", &DaysLeftCounter::RefreshRemainDays);
 }
 
 void DaysLeftCounter::start() {

@@ -22,8 +22,8 @@ void show(const Rating::ObjectRef& object, bool on) {
 
 }  // namespace
 
-void show_star_rating(platform::World& world, const std::vector<platform::Ref<platform::GameObject>>& stars,
-                      int value) {
+void show_star_rating(platform::World& world,
+                      const std::vector<platform::Ref<platform::GameObject>>& stars, int value) {
     for (const auto& star : stars)
         if (star) star->set_active(false);
     const std::size_t lit = std::min(stars.size(), static_cast<std::size_t>(std::max(value, 0)));

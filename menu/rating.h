@@ -19,15 +19,15 @@ namespace game {
 
 // Lights the first `value` stars (all of them when there are fewer) and sends
 // "Rating Ingame : " followed by `value`: the rating shared by the prompt and the menu's stars.
-void show_star_rating(platform::World& world, const std::vector<platform::Ref<platform::GameObject>>& stars,
-                      int value);
+void show_star_rating(platform::World& world,
+                      const std::vector<platform::Ref<platform::GameObject>>& stars, int value);
 
 class Rating : public platform::Component {
     TOLVANEER_COMPONENT(Rating)
 public:
     using ObjectRef = platform::Ref<platform::GameObject>;
 
-    static constexpr int kThanksFrom = 4;  // stars from which the player is thanked
+    static constexpr int kThanksFrom = 4;    // stars from which the player is thanked
     static constexpr double kPanelWait = 1;  // game seconds
 
     ObjectRef enjoyingPanel;  // the star prompt

@@ -13,7 +13,8 @@ void FieldTraits<game::Reward>::read(game::Reward& v, const nlohmann::json& j, F
         else if (key == "sprite")
             FieldTraits<std::string>::read(out.sprite, value, r);
         else
-            throw FieldError{"a reward field \"unit\", \"reward\" or \"sprite\", not \"" + key + "\""};
+            throw FieldError{"a reward field \"unit\", \"reward\" or \"sprite\", not \"" + key +
+                             "\""};
     }
     v = std::move(out);
 }

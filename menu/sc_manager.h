@@ -21,8 +21,8 @@ public:
     static constexpr int kAlwaysAskAt = 2;  // levels unlocked at which every occasion asks
     static constexpr int kSkipped = 3;      // occasions passed over before the next ask
 
-    ObjectRef RPU_Root;   // activated when the pop-up opens
-    ObjectRef RPU_Panel;  // its open/close tween plays
+    ObjectRef RPU_Root;          // activated when the pop-up opens
+    ObjectRef RPU_Panel;         // its open/close tween plays
     ObjectRef RPU_RateButton;    // authored; not used
     ObjectRef RPU_NotNowButton;  // authored; not used
     int LevelsUnlocked = 1;

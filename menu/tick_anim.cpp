@@ -10,7 +10,9 @@ constexpr std::string_view kFill = "fill";
 }
 
 TOLVANEER_DESCRIBE(TickAnim, "TickAnim") {
-    d.field("start", &TickAnim::start_progress).operation("FillAnim", &TickAnim::FillAnim).routine("fill", &TickAnim::fill);
+    d.field("start", &TickAnim::start_progress)
+        .operation("FillAnim", &TickAnim::FillAnim)
+        .routine("fill", &TickAnim::fill);
 }
 
 void TickAnim::on_enable() { FillAnim(); }

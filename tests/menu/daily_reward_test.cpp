@@ -57,10 +57,12 @@ protected:
     // The saved state of a claim of `day` made `hours_ago` before the clock.
     void claimed(int day, double hours_ago) {
         prefs().set_int(game::keys::kLastReward, day);
-        prefs().set_string(game::keys::kLastRewardTime, platform::format_o(platform::add_hours(clock, -hours_ago)));
+        prefs().set_string(game::keys::kLastRewardTime,
+                           platform::format_o(platform::add_hours(clock, -hours_ago)));
     }
 
-    static GameObject& child(platform::Scene& scene, GameObject& parent, std::string name, bool active = true) {
+    static GameObject& child(platform::Scene& scene, GameObject& parent, std::string name,
+                             bool active = true) {
         GameObject& o = scene.create_object(std::move(name));
         o.transform().set_parent(&parent.transform(), false);
         o.set_active(active);
@@ -86,7 +88,8 @@ protected:
         ui.imageReward = child(scene, canvas, "RewardImage").add_component<platform::Image>();
         claim = ui.buttonClaim = child(scene, canvas, "Claim").add_component<platform::Button>();
         close = ui.buttonClose = child(scene, canvas, "Close").add_component<platform::Button>();
-        ui.buttonCloseWindow = child(scene, canvas, "CloseWindow").add_component<platform::Button>();
+        ui.buttonCloseWindow =
+            child(scene, canvas, "CloseWindow").add_component<platform::Button>();
         days_left = child(scene, canvas, "DaysLeft").add_component<platform::Text>();
         ui.remDaysText = days_left->game_object().add_component<game::DaysLeftCounter>();
 
@@ -168,7 +171,8 @@ TEST_F(DailyRewardTest, ClaimPaysOnceCountsTheCoinsUpAndSavesTheDay) {
 
     EXPECT_EQ(prefs().get_int(game::keys::kGetCoins), 1100);
     EXPECT_EQ(prefs().get_int(game::keys::kLastReward), 1);
-    EXPECT_EQ(prefs().get_string(game::keys::kLastRewardTime), platform::format_o(rules_->current_time()));
+    EXPECT_EQ(prefs().get_string(game::keys::kLastRewardTime),
+              platform::format_o(rules_->current_time()));
     EXPECT_EQ(window->textReward->text, "100");
     std::vector<std::string> shown{coins_text->text};
     for (int step = 0; step < 2; ++step) {
@@ -221,7 +225,8 @@ struct CycleCase {
     bool window_open;  // the window opens by itself only with a claimable day
 };
 
-class DailyRewardCycleTest : public DailyRewardTest, public ::testing::WithParamInterface<CycleCase> {};
+class DailyRewardCycleTest : public DailyRewardTest,
+                             public ::testing::WithParamInterface<CycleCase> {};
 
 TEST_P(DailyRewardCycleTest, TheHoursSinceTheLastClaimChooseTheDay) {
     const CycleCase c = GetParam();
@@ -242,15 +247,13 @@ TEST_P(DailyRewardCycleTest, TheHoursSinceTheLastClaimChooseTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, DailyRewardCycleTest,
-                         ::testing::Values(CycleCase{3, 10, 0, false},    // same day: nothing
+                         ::testing::Values(CycleCase{3, 10, 0, false},  // same day: nothing
                                            CycleCase{3, 23.99, 0, false},
-                                           CycleCase{3, 24, 4, true},     // the next day
-                                           CycleCase{3, 30, 4, true},
-                                           CycleCase{3, 47.99, 4, true},
-                                           CycleCase{3, 48, 1, true},     // a missed day: day 1 again
-                                           CycleCase{3, 50, 1, true},
-                                           CycleCase{6, 30, 7, true},
-                                           CycleCase{7, 30, 1, true},     // after the last day
+                                           CycleCase{3, 24, 4, true},  // the next day
+                                           CycleCase{3, 30, 4, true}, CycleCase{3, 47.99, 4, true},
+                                           CycleCase{3, 48, 1, true},  // a missed day: day 1 again
+                                           CycleCase{3, 50, 1, true}, CycleCase{6, 30, 7, true},
+                                           CycleCase{7, 30, 1, true},  // after the last day
                                            CycleCase{7, 500, 1, true}));
 
 TEST_F(DailyRewardTest, TenHoursAfterAClaimTheNextTileCountsDown) {
@@ -345,7 +348,8 @@ struct DamagedCase {
     std::function<void(platform::Preferences&, const LocalDateTime&)> store;
 };
 
-class DailyRewardDamagedTest : public DailyRewardTest, public ::testing::WithParamInterface<DamagedCase> {};
+class DailyRewardDamagedTest : public DailyRewardTest,
+                               public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DailyRewardDamagedTest, NothingIsPaidNowAndTheNextDayFollowsADayLater) {
     prefs().set_int(game::keys::kLastReward, 2);
@@ -372,17 +376,23 @@ TEST_P(DailyRewardDamagedTest, NothingIsPaidNowAndTheNextDayFollowsADayLater) {
 INSTANTIATE_TEST_SUITE_P(
     Damaged, DailyRewardDamagedTest,
     ::testing::Values(
-        DamagedCase{"Garbage", [](auto& p, auto&) { p.set_string(game::keys::kLastRewardTime, "yesterday"); }},
+        DamagedCase{"Garbage",
+                    [](auto& p, auto&) { p.set_string(game::keys::kLastRewardTime, "yesterday"); }},
         DamagedCase{"OutOfRangeMonth",
                     [](auto& p, auto&) {
-                        p.set_string(game::keys::kLastRewardTime, "2026-13-23T12:00:00.0000000+01:00");
+                        p.set_string(game::keys::kLastRewardTime,
+                                     "2026-13-23T12:00:00.0000000+01:00");
                     }},
         DamagedCase{"Truncated",
-                    [](auto& p, auto&) { p.set_string(game::keys::kLastRewardTime, "2026-12-22T12:00:00"); }},
-        DamagedCase{"StoredAsANumber", [](auto& p, auto&) { p.set_int(game::keys::kLastRewardTime, 5); }},
+                    [](auto& p, auto&) {
+                        p.set_string(game::keys::kLastRewardTime, "2026-12-22T12:00:00");
+                    }},
+        DamagedCase{"StoredAsANumber",
+                    [](auto& p, auto&) { p.set_int(game::keys::kLastRewardTime, 5); }},
         DamagedCase{"AheadOfTheClock",
                     [](auto& p, auto& now) {
-                        p.set_string(game::keys::kLastRewardTime, platform::format_o(platform::add_hours(now, 30)));
+                        p.set_string(game::keys::kLastRewardTime,
+                                     platform::format_o(platform::add_hours(now, 30)));
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -437,7 +447,8 @@ TEST_F(DailyRewardTest, AnEmptyCycleOffersNothing) {
 // the claimed tile fly to the counter and go, and the next tile counts down.
 TEST(DailyRewardPrefabTest, TheAuthoredWindowPaysDayOneAndCountsDown) {
     platform::set_local_clock([] { return at(23, 12); });
-    testing_support::TestWorld world(platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
+    testing_support::TestWorld world(
+        platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
     world.scenes.add("NewMainMenu", [](platform::Scene&) {});
     world.load_scene("NewMainMenu");
     world.step();
@@ -462,11 +473,14 @@ TEST(DailyRewardPrefabTest, TheAuthoredWindowPaysDayOneAndCountsDown) {
     world.step_seconds(3);
     EXPECT_EQ(coins->transform().child_count(), 0u) << "every coin reached the counter";
     EXPECT_EQ(window->Coinstext->text, "100");
-    EXPECT_EQ(window->timeText.get(), window->dailyRewardsUI[1]->tomorrowImg->get_component_in_children<platform::Text>(true));
+    EXPECT_EQ(
+        window->timeText.get(),
+        window->dailyRewardsUI[1]->tomorrowImg->get_component_in_children<platform::Text>(true));
     EXPECT_EQ(window->timeText->text, "23:59:56");
     window->buttonCloseWindow->click();
     EXPECT_FALSE(window->canvas->game_object().active_self());
-    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty()) << world.log().lines(platform::LogLevel::Error).front();
+    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty())
+        << world.log().lines(platform::LogLevel::Error).front();
     platform::set_local_clock(nullptr);
 }
 
@@ -474,7 +488,8 @@ TEST(DailyRewardPrefabTest, TheAuthoredWindowPaysDayOneAndCountsDown) {
 // window opens with day 1.
 TEST(DailyRewardPrefabTest, TheMenuShowsTheWindowThreeSecondsIn) {
     platform::set_local_clock([] { return at(23, 12); });
-    testing_support::TestWorld world(platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
+    testing_support::TestWorld world(
+        platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
     std::string error;
     ASSERT_TRUE(platform::use_json_assets(world, error)) << error;
     world.load_scene("NewMainMenu");

@@ -11,9 +11,9 @@
 #include "menu/rating.h"
 #include "menu/sc_manager.h"
 #include "platform/assets/json_scene_source.h"
-#include "platform/ui/button.h"
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/button.h"
 #include "platform/ui/tween_toggle.h"
 #include "tests/support/test_world.h"
 
@@ -96,13 +96,17 @@ TEST_P(RateUsAskTest, EachOccasionCountsAndOpensThePopUpByTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, RateUsAskTest,
-    ::testing::Values(
-        AskCase{"FirstRunEveryFourthCall", std::nullopt, 5, 0, {{false, 1}, {false, 2}, {false, 3}, {true, 0}, {false, 1}}},
-        AskCase{"TwoLevelsEveryCallCounterKept", 1, 2, 1, {{true, 1}, {true, 1}}},
-        AskCase{"OneLevelCounts", std::nullopt, 1, 3, {{true, 0}, {false, 1}}},
-        AskCase{"TurnedOffChangesNothing", 0, 5, 3, {{false, 3}, {false, 3}}},
-        AskCase{"OnlyOneMeansOn", 2, 2, 0, {{false, 0}}},
-        AskCase{"ANegativeCounterIsAFirstOccasion", std::nullopt, 5, -40, {{false, 1}}}),
+    ::testing::Values(AskCase{"FirstRunEveryFourthCall",
+                              std::nullopt,
+                              5,
+                              0,
+                              {{false, 1}, {false, 2}, {false, 3}, {true, 0}, {false, 1}}},
+                      AskCase{"TwoLevelsEveryCallCounterKept", 1, 2, 1, {{true, 1}, {true, 1}}},
+                      AskCase{"OneLevelCounts", std::nullopt, 1, 3, {{true, 0}, {false, 1}}},
+                      AskCase{"TurnedOffChangesNothing", 0, 5, 3, {{false, 3}, {false, 3}}},
+                      AskCase{"OnlyOneMeansOn", 2, 2, 0, {{false, 0}}},
+                      AskCase{
+                          "ANegativeCounterIsAFirstOccasion", std::nullopt, 5, -40, {{false, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RateUsManagerTest, ThePopUpOpensWithItsTween) {
@@ -139,7 +143,8 @@ TEST_F(RateUsManagerTest, OneManagerSurvivesSceneLoadsAndLaterCopiesRemoveThemse
 // The authored pop-up: with two levels unlocked it opens; the fourth star's button lights four
 // stars and thanks the player, and the agree button closes it.
 TEST_F(RateUsManagerTest, TheAuthoredPopUpAsksRatesAndThanks) {
-    testing_support::TestWorld assets(platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
+    testing_support::TestWorld assets(
+        platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
     assets.scenes.add("NewMainMenu", [](platform::Scene&) {});
     assets.load_scene("NewMainMenu");
     assets.step();
@@ -163,10 +168,15 @@ TEST_F(RateUsManagerTest, TheAuthoredPopUpAsksRatesAndThanks) {
     assets.step_seconds(1.1);
     EXPECT_TRUE(rating->thankuPanel->active_self());
     EXPECT_FALSE(rating->enjoyingPanel->active_self());
-    root.transform().find("RateUsPopup/ThankYouPanel/Rate")->game_object().get_component<platform::Button>()->click();
+    root.transform()
+        .find("RateUsPopup/ThankYouPanel/Rate")
+        ->game_object()
+        .get_component<platform::Button>()
+        ->click();
     EXPECT_FALSE(rating->thankuPanel->active_self());
     EXPECT_EQ(assets.prefs().get_int(game::keys::kRate), 1);
-    EXPECT_TRUE(assets.log().lines(platform::LogLevel::Error).empty()) << assets.log().lines(platform::LogLevel::Error).front();
+    EXPECT_TRUE(assets.log().lines(platform::LogLevel::Error).empty())
+        << assets.log().lines(platform::LogLevel::Error).front();
 }
 
 class RatingTest : public ::testing::Test {
@@ -253,7 +263,8 @@ TEST_F(RatingTest, StarCountsBeyondTheImagesLightAllOrNone) {
     EXPECT_EQ(lit(), std::vector<bool>(5, true));
     rating->Star_Rate_Work(0);
     EXPECT_EQ(lit(), std::vector<bool>(5, false));
-    EXPECT_EQ(engine_events(world), (std::vector<std::string>{"Rating Ingame : 9", "Rating Ingame : 0"}));
+    EXPECT_EQ(engine_events(world),
+              (std::vector<std::string>{"Rating Ingame : 9", "Rating Ingame : 0"}));
 }
 
 TEST_F(RatingTest, AgreeingRecordsTheAnswerAndClosesEveryPanelWithoutOpeningAPage) {
