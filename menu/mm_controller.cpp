@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "menu/swipejhaz.h"
-
 #include "platform/audio/audio_source.h"
 #include "platform/engine_services.h"
 #include "platform/game_object.h"
@@ -145,7 +144,8 @@ void MMController::Start_MainMenu() {
     const int open = std::min<std::size_t>(std::max(LevelsUnlocked, 0), allLevels.size());
     for (int i = 0; i < open; ++i) {
         if (allLevels[i])
-            if (auto* button = allLevels[i]->get_component<platform::Button>()) button->interactable = true;
+            if (auto* button = allLevels[i]->get_component<platform::Button>())
+                button->interactable = true;
         debug_log("unlocked " + platform::to_text(i));
     }
 }

@@ -68,8 +68,10 @@ public:
     ObjectRef mainCamera;
     ObjectRef carCamera;
     // Pages opened by the menu's buttons.
-    std::string more_apps_address = "https://store.tolvaneer.example/apps/developer?id=Quillon+Works";
-    std::string rate_address = "https://store.tolvaneer.example/apps/details?id=com.qrv.pranzor.tolvaneer";
+    std::string more_apps_address =
+        "https://store.tolvaneer.example/apps/developer?id=Quillon+Works";
+    std::string rate_address =
+        "https://store.tolvaneer.example/apps/details?id=com.qrv.pranzor.tolvaneer";
     std::string privacy_address = "https://tolvaneer.example/privacy";
     std::string ad_banner_address = "https://apps.tolvaneer.example/store/apps/quillon-offroad";
     std::string ad_button_address = "https://apps.tolvaneer.example/store/apps/quillon-skyline";

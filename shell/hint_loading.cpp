@@ -22,8 +22,9 @@ void hintLoading::on_enable() {
 
 platform::Routine hintLoading::ShowHints() {
     const int n = static_cast<int>(hints.size());
+    // Stepping on from the end stays past the end, so a large index cannot overflow.
     if (isLinear)
-        hintsIndex = hintsIndex < n ? hintsIndex + 1 : n;  // past the end either way, without overflow
+        hintsIndex = hintsIndex < n ? hintsIndex + 1 : n;
     else
         hintsIndex = world().random().range(0, n);
     if (world().time().scale == 0)
@@ -34,7 +35,8 @@ platform::Routine hintLoading::ShowHints() {
     // order again.
     if (hintsIndex >= 0 && hintsIndex < static_cast<int>(hints.size())) {
         if (hint_text)
-            if (auto* text = hint_text->get_component<platform::Text>()) text->text = hints[hintsIndex];
+            if (auto* text = hint_text->get_component<platform::Text>())
+                text->text = hints[hintsIndex];
     } else {
         hintsIndex = -1;
     }

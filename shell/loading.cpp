@@ -32,9 +32,11 @@ void loading::DirectLS() {
     hide_backdrop();
     if (MMController* menu = MMController::Instance.get()) menu->Start_MainMenu();
     if (Mainmenu)
-        if (auto* menu = Mainmenu->get_component<MMController>(); menu && menu->MMPanel) menu->MMPanel->set_active(true);
+        if (auto* menu = Mainmenu->get_component<MMController>(); menu && menu->MMPanel)
+            menu->MMPanel->set_active(true);
     MMController::DirectLS = false;
-    if (MMController* menu = MMController::Instance.get()) MMController::animate_items(menu->MMItems);
+    if (MMController* menu = MMController::Instance.get())
+        MMController::animate_items(menu->MMItems);
 }
 
 platform::Routine loading::st() {
@@ -50,7 +52,8 @@ platform::Routine loading::st() {
     co_await platform::end_of_frame();
     co_await platform::next_frame();
     if (disclaimer)
-        if (platform::Transform* text = disclaimer->transform().find("Text")) text->game_object().set_active(false);
+        if (platform::Transform* text = disclaimer->transform().find("Text"))
+            text->game_object().set_active(false);
     play_fade_panel();
     co_await platform::wait_seconds(1);
     if (disclaimer) disclaimer->set_active(false);
@@ -76,7 +79,8 @@ void loading::hide_backdrop() {
 
 void loading::show_main_menu() {
     if (!Mainmenu) return;
-    if (auto* menu = Mainmenu->get_component<MMController>(); menu && menu->MMPanel) menu->MMPanel->set_active(true);
+    if (auto* menu = Mainmenu->get_component<MMController>(); menu && menu->MMPanel)
+        menu->MMPanel->set_active(true);
     Mainmenu->set_active(true);
 }
 

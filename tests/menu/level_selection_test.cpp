@@ -46,8 +46,9 @@ TEST_P(LevelUnlocking, OpensTheButtonsUpToTheSavedCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedCounts, LevelUnlocking,
-                         ::testing::Values(UnlockCase{std::nullopt, 1}, UnlockCase{4, 4}, UnlockCase{0, 0},
-                                           UnlockCase{-3, 0}, UnlockCase{kLevelButtons, kLevelButtons},
+                         ::testing::Values(UnlockCase{std::nullopt, 1}, UnlockCase{4, 4},
+                                           UnlockCase{0, 0}, UnlockCase{-3, 0},
+                                           UnlockCase{kLevelButtons, kLevelButtons},
                                            UnlockCase{900, kLevelButtons}));
 
 TEST_F(LevelUnlocking, ButtonsAreOpenedNeverClosed) {
@@ -102,7 +103,8 @@ protected:
     }
     std::vector<bool> shown() const {
         std::vector<bool> out;
-        for (platform::Transform* t : group_->transform().children()) out.push_back(t->game_object().active_self());
+        for (platform::Transform* t : group_->transform().children())
+            out.push_back(t->game_object().active_self());
         return out;
     }
 
@@ -127,12 +129,14 @@ TEST_P(StarsByCompletion, ShowOnlyForACompletedLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Completion, StarsByCompletion,
-    ::testing::Values(StarCase{1, 5, 3, 3, {true, true, true}}, StarCase{std::nullopt, 5, 3, 3, {false, false, false}},
-                      StarCase{2, 5, 3, 3, {false, false, false}}, StarCase{0, 5, 3, 3, {false, false, false}},
-                      // The first starsNo children, in child order; all of them when there are fewer.
-                      StarCase{1, 5, 2, 3, {true, true, false}}, StarCase{1, 5, 3, 2, {true, true}},
-                      StarCase{1, 5, -1, 3, {false, false, false}},
-                      // levelNo 0 turns the group off, even with a completed0 key.
-                      StarCase{1, 0, 3, 3, {false, false, false}}));
+    ::testing::Values(
+        StarCase{1, 5, 3, 3, {true, true, true}},
+        StarCase{std::nullopt, 5, 3, 3, {false, false, false}},
+        StarCase{2, 5, 3, 3, {false, false, false}}, StarCase{0, 5, 3, 3, {false, false, false}},
+        // The first starsNo children, in child order; all of them when there are fewer.
+        StarCase{1, 5, 2, 3, {true, true, false}}, StarCase{1, 5, 3, 2, {true, true}},
+        StarCase{1, 5, -1, 3, {false, false, false}},
+        // levelNo 0 turns the group off, even with a completed0 key.
+        StarCase{1, 0, 3, 3, {false, false, false}}));
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The menu's simple button handlers: sounds, the panel tweens and the loading panel.
+#include "menu/main_menu_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "core/saved_state.h"
-#include "menu/main_menu_controller.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/preferences.h"
@@ -51,7 +52,8 @@ protected:
     }
 
     // The game's own sounds, so the click is known.
-    testing_support::TestWorld world{platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0}};
+    testing_support::TestWorld world{
+        platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0}};
     platform::Ref<game::MainMenuController> controller;
     platform::Ref<GameObject> loading;
 };
@@ -71,7 +73,8 @@ TEST_F(MainMenuButtons, PanelTweensToggleOrPlayOpen) {
     controller->LSAnimation();
     for (const auto& p : controller->LSPanel) EXPECT_TRUE(open(p));
     controller->BackToMM();  // the sound, then the same toggle: closing
-    for (const auto& p : controller->LSPanel) EXPECT_FALSE(p->get_component<platform::TweenToggle>()->opening());
+    for (const auto& p : controller->LSPanel)
+        EXPECT_FALSE(p->get_component<platform::TweenToggle>()->opening());
     controller->MMAnimation();
     controller->MMAnimation();  // plays open each time, never closes
     for (const auto& p : controller->MMPanel) EXPECT_TRUE(open(p));

@@ -17,7 +17,8 @@ namespace menu_testing {
 
 namespace {
 
-GameObject& child(platform::Scene& scene, GameObject& parent, const std::string& name, bool active = true) {
+GameObject& child(platform::Scene& scene, GameObject& parent, const std::string& name,
+                  bool active = true) {
     GameObject& o = scene.create_object(name);
     o.transform().set_parent(&parent.transform(), false);
     o.set_active(active);
@@ -52,7 +53,8 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     GameObject& mm_panel = child(scene, canvas, "MainMenuPanel", false);
     m.mm_panel = mm_panel;
     for (std::size_t i = 0; i < options.item_delays.size(); ++i)
-        m.mm_items.push_back(item(scene, mm_panel, "MMItem" + std::to_string(i), options.item_delays[i]));
+        m.mm_items.push_back(
+            item(scene, mm_panel, "MMItem" + std::to_string(i), options.item_delays[i]));
     GameObject& coins = child(scene, mm_panel, "Coins");
     m.coins_text = coins.add_component<platform::Text>();
 
@@ -80,7 +82,8 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     m.loading_panel = child(scene, canvas, "LoadingPanel", false);
     m.daily_panel = child(scene, canvas, "DailyRewardPanel", false);
     GameObject& rating = child(scene, canvas, "Rating");
-    for (int i = 0; i < 3; ++i) m.stars.push_back(child(scene, rating, "Star" + std::to_string(i), false));
+    for (int i = 0; i < 3; ++i)
+        m.stars.push_back(child(scene, rating, "Star" + std::to_string(i), false));
     GameObject& fade = child(scene, canvas, "FadePanel", false);
     fade.add_component<platform::TweenToggle>().duration = 0.4f;
     m.fade_panel = fade;
@@ -160,7 +163,8 @@ void MenuTest::load(const MenuOptions& options) {
     world->scenes.add(std::string(game::scenes::kMainMenu),
                       [this](platform::Scene& scene) { build(scene, options_, menu); });
     for (int n = 1; n <= 10; ++n)
-        world->scenes.add(std::to_string(n), [](platform::Scene& scene) { scene.create_object("Level"); });
+        world->scenes.add(std::to_string(n),
+                          [](platform::Scene& scene) { scene.create_object("Level"); });
     world->scenes.add(kStuntScene, [](platform::Scene& scene) { scene.create_object("Stunts"); });
     world->load_scene(game::scenes::kMainMenu);
     world->step();
@@ -179,7 +183,8 @@ int MenuTest::clicks() {
 
 std::vector<std::string> MenuTest::urls() {
     std::vector<std::string> out;
-    for (const auto& r : world->system<platform::Services>().device().url_requests()) out.push_back(r.url);
+    for (const auto& r : world->system<platform::Services>().device().url_requests())
+        out.push_back(r.url);
     return out;
 }
 

@@ -3,11 +3,11 @@
 // buttons, fade overlay, quality buttons, coin texts, stars and cameras; when asked, the entry
 // overlay with its backdrop, disclaimer and fade panel, and the ad facade. Empty level scenes
 // "1" to "10" and a stunt scene give the menu somewhere to go.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/saved_state.h"
 #include "menu/mm_controller.h"
@@ -44,8 +44,8 @@ struct MenuOptions {
 // Handles into the built scene; rebuilt each time the menu scene loads.
 struct Menu {
     Ref<game::MMController> controller;
-    Ref<GameObject> controller_object, main_camera, car_camera, mm_panel, level_type_panel, car_select_panel,
-        level_panel, settings_panel, loading_panel, daily_panel, fade_panel;
+    Ref<GameObject> controller_object, main_camera, car_camera, mm_panel, level_type_panel,
+        car_select_panel, level_panel, settings_panel, loading_panel, daily_panel, fade_panel;
     std::vector<Ref<GameObject>> mm_items, ls_items, level_buttons, stars;
     Ref<platform::Button> low_q, high_q;
     Ref<platform::Text> coins_text, coins_text_car;
@@ -81,8 +81,9 @@ protected:
     int clicks();
     std::vector<std::string> urls();
 
-    std::unique_ptr<testing_support::TestWorld> world = std::make_unique<testing_support::TestWorld>(
-        platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
+    std::unique_ptr<testing_support::TestWorld> world =
+        std::make_unique<testing_support::TestWorld>(
+            platform::WorldConfig{.data_dir = {}, .asset_dir = TOLVANEER_ASSET_DIR, .seed = 0});
     MenuOptions options_;
     Menu menu;
 };

@@ -104,13 +104,20 @@ class MenuTransitions : public MenuController, public ::testing::WithParamInterf
 protected:
     platform::Ref<platform::GameObject> object(Panel p) const {
         switch (p) {
-            case Panel::MainMenu: return menu.mm_panel;
-            case Panel::LevelType: return menu.level_type_panel;
-            case Panel::CarSelect: return menu.car_select_panel;
-            case Panel::Levels: return menu.level_panel;
-            case Panel::Loading: return menu.loading_panel;
-            case Panel::MainCamera: return menu.main_camera;
-            case Panel::CarCamera: return menu.car_camera;
+            case Panel::MainMenu:
+                return menu.mm_panel;
+            case Panel::LevelType:
+                return menu.level_type_panel;
+            case Panel::CarSelect:
+                return menu.car_select_panel;
+            case Panel::Levels:
+                return menu.level_panel;
+            case Panel::Loading:
+                return menu.loading_panel;
+            case Panel::MainCamera:
+                return menu.main_camera;
+            case Panel::CarCamera:
+                return menu.car_camera;
         }
         return {};
     }
@@ -158,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"mission type to level selection",
                    {LevelType},
                    [](MMController& c) { c.TransportMissionActive(); },
-                   {{0.5, true, {LevelType}, {}}, {1.5, false, {Loading}, {LevelType}}, {5.1, false, {Levels}, {}}}},
+                   {{0.5, true, {LevelType}, {}},
+                    {1.5, false, {Loading}, {LevelType}},
+                    {5.1, false, {Levels}, {}}}},
         Transition{"level selection back to showroom",
                    {Levels},
                    [](MMController& c) { c.BackFromLevelToCarSelection(); },
@@ -205,7 +214,8 @@ TEST_F(MenuController, PlayClosesTheMainMenuItemsAndTheWayBackOpensThemAgain) {
     world->step_seconds(1);
     menu.controller->PlayButton();
     world->step_seconds(6);
-    for (const auto& item : menu.mm_items) EXPECT_FALSE(item->get_component<platform::TweenToggle>()->opening());
+    for (const auto& item : menu.mm_items)
+        EXPECT_FALSE(item->get_component<platform::TweenToggle>()->opening());
     menu.controller->BackToMM();
     world->step_seconds(2.5);
     for (const auto& item : menu.mm_items) EXPECT_TRUE(covering(item));
@@ -233,7 +243,8 @@ TEST_F(MenuController, AdBreaksComeAtTheirMomentsOfTheWay) {
     world->step_seconds(1.1);
     EXPECT_NEAR(ad_request_time(*world, "interstitial 8"), level + 1 + kFrame, 1.5 * kFrame);
     EXPECT_TRUE(world->log().contains("Loading 2"));
-    EXPECT_THAT(ad_requests(*world), ElementsAre("banner 1", "interstitial 9", "interstitial 2", "interstitial 8"));
+    EXPECT_THAT(ad_requests(*world),
+                ElementsAre("banner 1", "interstitial 9", "interstitial 2", "interstitial 8"));
 }
 
 TEST_F(MenuController, LoadLevelKeepsTheLevelNumberAndLoadsItsSceneAfterTwoSeconds) {
@@ -336,18 +347,27 @@ TEST_P(MenuPages, OpenTheirPageThroughTheDevice) {
     EXPECT_THAT(urls()[0], HasSubstr(c.address_part));
     EXPECT_EQ(clicks(), c.click ? 1 : 0);
     const auto events = analytics(*world);
-    EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<std::ptrdiff_t>(before), events.end()), c.events);
+    EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<std::ptrdiff_t>(before),
+                                       events.end()),
+              c.events);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoreAndPolicy, MenuPages,
-    ::testing::Values(PageCase{"More", [](MMController& m) { m.More(); }, "id=Quillon+Works", true,
-                               {"MainMenuEvents/ButtonClick/MoreApps"}},
-                      PageCase{"Rate", [](MMController& m) { m.Rate(); }, "id=com.qrv.pranzor.tolvaneer", true,
-                               {"MainMenuEvents/ButtonClicked/Rate", "engine:MainmenuRateClicked"}},
-                      PageCase{"PrivacyPolicy", [](MMController& m) { m.PrivacyPolicy(); }, "privacy", true, {}},
-                      PageCase{"AdBanner", [](MMController& m) { m.AdBanner(); }, "quillon-offroad", false, {}},
-                      PageCase{"AdButton", [](MMController& m) { m.AdButton(); }, "quillon-skyline", false, {}}),
+    ::testing::Values(
+        PageCase{"More",
+                 [](MMController& m) { m.More(); },
+                 "id=Quillon+Works",
+                 true,
+                 {"MainMenuEvents/ButtonClick/MoreApps"}},
+        PageCase{"Rate",
+                 [](MMController& m) { m.Rate(); },
+                 "id=com.qrv.pranzor.tolvaneer",
+                 true,
+                 {"MainMenuEvents/ButtonClicked/Rate", "engine:MainmenuRateClicked"}},
+        PageCase{"PrivacyPolicy", [](MMController& m) { m.PrivacyPolicy(); }, "privacy", true, {}},
+        PageCase{"AdBanner", [](MMController& m) { m.AdBanner(); }, "quillon-offroad", false, {}},
+        PageCase{"AdButton", [](MMController& m) { m.AdButton(); }, "quillon-skyline", false, {}}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuController, ButtonEventsAreSentAsTheMenuMoves) {
@@ -361,9 +381,11 @@ TEST_F(MenuController, ButtonEventsAreSentAsTheMenuMoves) {
     menu.controller->TransportMissionActive();
     menu.controller->BackFromLevelToCarSelection();
     menu.controller->BackToMM();
-    EXPECT_THAT(analytics(*world), ElementsAre("engine:Mainmenu Started", "MainMenuEvents/ButtonClick/Play",
-                                               "engine:TransportButtonClicked (no data)",
-                                               "LevelDesignEvents/ButtonClick/Back", "LevelDesignEvents/ButtonClick/Back"));
+    EXPECT_THAT(
+        analytics(*world),
+        ElementsAre("engine:Mainmenu Started", "MainMenuEvents/ButtonClick/Play",
+                    "engine:TransportButtonClicked (no data)", "LevelDesignEvents/ButtonClick/Back",
+                    "LevelDesignEvents/ButtonClick/Back"));
     EXPECT_EQ(clicks(), 4);
 }
 

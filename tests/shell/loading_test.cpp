@@ -1,6 +1,8 @@
 // The menu's entry overlay and the loading hints: the three ways into the menu (first entry of
 // the run, direct return from a level, any other entry), and one hint per run, in order or at
 // random, shown also while the game is paused.
+#include "shell/loading.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/tween_toggle.h"
 #include "shell/hint_loading.h"
-#include "shell/loading.h"
 #include "tests/core/level_fixture.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -126,7 +127,8 @@ TEST_F(MenuEntry, ARunGoesFirstEntryThenLaterEntries) {
 // A loading panel with a hint text.
 class Hints : public ::testing::Test {
 protected:
-    void load(std::vector<std::string> hints, bool linear, int index = 0, bool show_on_enable = false) {
+    void load(std::vector<std::string> hints, bool linear, int index = 0,
+              bool show_on_enable = false) {
         world.scenes.add("loading", [=, this](platform::Scene& scene) {
             platform::GameObject& panel = scene.create_object("LoadingPanel");
             panel.set_active(!show_on_enable);
