@@ -6,7 +6,7 @@
 
 #include "core/game_manager_script.h"
 #include "core/saved_state.h"
-#include "menu/showroom_menu.h"
+#include "menu/mm_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
@@ -105,7 +105,7 @@ void swipejhaz::on_destroy() { unsubscribe(); }
 void swipejhaz::start() {
     aircraftIndex = 0;
     currentIndex = 0;
-    mainmenu = showroom_menu::find(world());
+    mainmenu = world().find_object_of_type<MMController>();
     if (cars.size() > 1 && cars[1]) startRot = cars[1]->transform().rotation();
 }
 
@@ -282,7 +282,7 @@ void swipejhaz::BuyCars() {
     }
     if (*price > 0) prefs.set_int(keys::kGetCoins, coins - *price);
     prefs.set_int(keys::cars(currentIndex), 1);
-    showroom_menu::coins_changed(world());
+    if (auto* menu = world().find_object_of_type<MMController>()) menu->UpdateCoins();
     show(NewCarsUnlocked, true);
     start_routine(newcar(), "newcar");
     show(StartLevel_button, true);
@@ -293,7 +293,7 @@ void swipejhaz::StartLevel() {
     // The start button shows only for owned vehicles; a locked one never reaches a level.
     if (currentIndex < 0 || currentIndex >= static_cast<int>(cars.size()) || !owned(currentIndex)) return;
     GameManagerScript::CurrentCar_active = currentIndex;
-    showroom_menu::go_to_level_selection(world());
+    if (auto* menu = world().find_object_of_type<MMController>()) menu->TransportMissionActive();
 }
 
 // ---- timed sequences ----

@@ -10,13 +10,16 @@
 
 #include "core/game_manager_script.h"
 #include "core/saved_state.h"
+#include "menu/mm_controller.h"
 #include "menu/swipejhaz.h"
 #include "platform/assets/json_scene_source.h"
 #include "platform/ui/canvas.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine_services.h"
 #include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/tween_position.h"
 #include "platform/ui/tween_rotation.h"
 #include "tests/support/test_world.h"
@@ -39,6 +42,7 @@ constexpr float kGlide = 0.4f;
 
 struct ShowroomOptions {
     int vehicles = kVehicles;
+    bool with_menu = false;  // the menu controller with its two coin texts
 };
 
 // The showroom panel, its stage of models under one parent, the camera rig, the bars and buttons.
@@ -47,6 +51,8 @@ struct Showroom {
     Ref<GameObject> panel, stage, rig, button_panel, start_button, not_enough, unlocked, level2, level6;
     Ref<platform::TweenRotation> rig_tween;
     Ref<platform::Image> engine, top_speed, armour;
+    Ref<game::MMController> menu;
+    Ref<platform::Text> menu_coins, showroom_coins;
     std::vector<Ref<GameObject>> cars, buy_buttons;
 };
 
@@ -72,6 +78,12 @@ protected:
     }
 
     void build(platform::Scene& scene, const ShowroomOptions& options) {
+        if (options.with_menu) {
+            auto& menu = scene.create_object("MenuController").add_component<game::MMController>();
+            s.menu = menu;
+            s.menu_coins = menu.coinstext = scene.create_object("Coins").add_component<platform::Text>();
+            s.showroom_coins = menu.coinstextCar = scene.create_object("CoinsCar").add_component<platform::Text>();
+        }
         GameObject& panel = scene.create_object("CarSelectPanel");
         s.panel = panel;
         auto& room = panel.add_component<swipejhaz>();
@@ -137,6 +149,11 @@ protected:
     void show(int index) {
         s.room->SelectCar(index);
         settle();
+    }
+    bool engine_event_sent(const std::string& name) {
+        for (const auto& e : world->system<platform::Services>().analytics_record().recent())
+            if (e.sink == platform::AnalyticsSink::Engine && e.name == name) return true;
+        return false;
     }
     std::vector<int> shown_cars() const {
         std::vector<int> out;
@@ -450,22 +467,43 @@ TEST_F(ShowroomTest, OddStoredValuesReadSafely) {
     EXPECT_FALSE(world->log().lines(platform::LogLevel::Error).empty());
 }
 
+TEST_F(ShowroomTest, APurchaseShowsTheNewBalanceInBothCoinTexts) {
+    prefs().set_int(game::keys::kGetCoins, 1200);
+    load({.with_menu = true});
+    EXPECT_EQ(s.showroom_coins->text, "1200");
+    show(1);
+    s.room->BuyCars();
+    EXPECT_EQ(s.menu_coins->text, "700");
+    EXPECT_EQ(s.showroom_coins->text, "700");
+}
+
 // ---- starting ----
 
-TEST_F(ShowroomTest, StartingWithAnOwnedVehicleHandsItsIndexToTheLevel) {
+TEST_F(ShowroomTest, StartingWithAnOwnedVehicleHandsItsIndexToTheLevelAndMovesOn) {
     prefs().set_int(game::keys::cars(4), 1);
-    load();
+    load({.with_menu = true});
+    EXPECT_EQ(s.room->mainmenu.get(), s.menu.get());
     show(4);
     s.room->StartLevel();
     EXPECT_EQ(GameManagerScript::CurrentCar_active, 4);
+    EXPECT_TRUE(engine_event_sent("TransportButtonClicked"));
+}
+
+TEST_F(ShowroomTest, WithoutAMenuControllerStartingStillChoosesTheVehicle) {
+    load();
+    EXPECT_FALSE(s.room->mainmenu);
+    s.room->StartLevel();
+    s.room->BuyCars();
+    EXPECT_EQ(GameManagerScript::CurrentCar_active, 0);
 }
 
 TEST_F(ShowroomTest, ALockedVehicleCannotBeStarted) {
-    load();
+    load({.with_menu = true});
     show(4);
     GameManagerScript::CurrentCar_active = 0;
     s.room->StartLevel();
     EXPECT_EQ(GameManagerScript::CurrentCar_active, 0);
+    EXPECT_FALSE(engine_event_sent("TransportButtonClicked"));
     // Once bought it can.
     prefs().set_int(game::keys::kGetCoins, 2000);
     s.room->BuyCars();
