@@ -33,7 +33,8 @@ void show(const swipejhaz::ObjectRef& object, bool on) {
 std::optional<int> read_price(const std::string& text) {
     int price = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), price);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || price < 0) return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || price < 0)
+        return std::nullopt;
     return price;
 }
 
@@ -93,7 +94,8 @@ TOLVANEER_DESCRIBE(swipejhaz, "swipejhaz") {
 void swipejhaz::on_enable() {
     ad = get_component<platform::AudioSource>();
     subscribe();
-    const platform::Transform* stage = !cars.empty() && cars[0] ? cars[0]->transform().parent() : nullptr;
+    const platform::Transform* stage =
+        !cars.empty() && cars[0] ? cars[0]->transform().parent() : nullptr;
     Iterations = stage ? static_cast<int>(stage->child_count()) : static_cast<int>(cars.size());
     world().prefs().set_int(keys::cars(0), 1);
 }
@@ -124,9 +126,12 @@ void swipejhaz::fixed_update() {
 
 void swipejhaz::subscribe() {
     platform::Input& input = world().system<platform::Input>();
-    swipe_start_token_ = input.swipe_start.add_listener([this, &input](const std::string&) { On_SwipeStart(input.gesture()); });
-    swipe_token_ = input.swipe.add_listener([this, &input](const std::string&) { On_Swipe(input.gesture()); });
-    swipe_end_token_ = input.swipe_end.add_listener([this, &input](const std::string&) { On_SwipeEnd(input.gesture()); });
+    swipe_start_token_ = input.swipe_start.add_listener(
+        [this, &input](const std::string&) { On_SwipeStart(input.gesture()); });
+    swipe_token_ =
+        input.swipe.add_listener([this, &input](const std::string&) { On_Swipe(input.gesture()); });
+    swipe_end_token_ = input.swipe_end.add_listener(
+        [this, &input](const std::string&) { On_SwipeEnd(input.gesture()); });
 }
 
 void swipejhaz::unsubscribe() {
@@ -146,7 +151,9 @@ void swipejhaz::On_SwipeStart(const platform::Gesture& gesture) {
     pos = platform::Vec3(gesture.position, 0);
 }
 
-void swipejhaz::On_Swipe(const platform::Gesture& gesture) { pos = platform::Vec3(gesture.position, 0); }
+void swipejhaz::On_Swipe(const platform::Gesture& gesture) {
+    pos = platform::Vec3(gesture.position, 0);
+}
 
 void swipejhaz::On_SwipeEnd(const platform::Gesture& gesture) {
     if (gesture.direction == kRight)
@@ -198,7 +205,9 @@ void swipejhaz::SelectCar(int index) {
     ResetRotation();
 }
 
-int swipejhaz::last_index() const { return std::min(kLastVehicle, static_cast<int>(cars.size()) - 1); }
+int swipejhaz::last_index() const {
+    return std::min(kLastVehicle, static_cast<int>(cars.size()) - 1);
+}
 
 void swipejhaz::begin_move() {
     canMove = false;
@@ -240,13 +249,16 @@ void swipejhaz::ResetRotation() {
 // ---- statistics and buttons ----
 
 float swipejhaz::statistic(const std::vector<float>& values, int index) const {
-    return index >= 0 && index < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(index)] : 0.0f;
+    return index >= 0 && index < static_cast<int>(values.size())
+               ? values[static_cast<std::size_t>(index)]
+               : 0.0f;
 }
 
 void swipejhaz::Show_Statistics(int CurrentIndex, int PreviousIndex) {
     initialValue = {statistic(Engine, PreviousIndex), statistic(TopSpeed, PreviousIndex),
                     statistic(Armour, PreviousIndex)};
-    finalValue = {statistic(Engine, CurrentIndex), statistic(TopSpeed, CurrentIndex), statistic(Armour, CurrentIndex)};
+    finalValue = {statistic(Engine, CurrentIndex), statistic(TopSpeed, CurrentIndex),
+                  statistic(Armour, CurrentIndex)};
     timeStartedLerping = static_cast<float>(world().time().time);
     toLerp = true;
 
@@ -266,12 +278,13 @@ void swipejhaz::BuyCars() {
     if (currentIndex < 0 || currentIndex >= static_cast<int>(cars.size())) return;
     // A bought vehicle stays bought; paying for it again would only lose coins.
     if (owned(currentIndex)) return;
-    const std::string text =
-        currentIndex < static_cast<int>(TotalCoins.size()) ? TotalCoins[static_cast<std::size_t>(currentIndex)] : "";
+    const std::string text = currentIndex < static_cast<int>(TotalCoins.size())
+                                 ? TotalCoins[static_cast<std::size_t>(currentIndex)]
+                                 : "";
     const std::optional<int> price = read_price(text);
     if (!price) {
-        world().log().error("showroom: [vehicle " + platform::to_text(currentIndex) + "] price \"" + text +
-                            "\" is not a whole number of coins; not for sale");
+        world().log().error("showroom: [vehicle " + platform::to_text(currentIndex) + "] price \"" +
+                            text + "\" is not a whole number of coins; not for sale");
         return;
     }
     platform::Preferences& prefs = world().prefs();
@@ -286,12 +299,14 @@ void swipejhaz::BuyCars() {
     show(NewCarsUnlocked, true);
     start_routine(newcar(), "newcar");
     show(StartLevel_button, true);
-    for (std::size_t i = 0; i < CoinsBuyImages.size() && i < coins_Button.size(); ++i) show(coins_Button[i], false);
+    for (std::size_t i = 0; i < CoinsBuyImages.size() && i < coins_Button.size(); ++i)
+        show(coins_Button[i], false);
 }
 
 void swipejhaz::StartLevel() {
     // The start button shows only for owned vehicles; a locked one never reaches a level.
-    if (currentIndex < 0 || currentIndex >= static_cast<int>(cars.size()) || !owned(currentIndex)) return;
+    if (currentIndex < 0 || currentIndex >= static_cast<int>(cars.size()) || !owned(currentIndex))
+        return;
     GameManagerScript::CurrentCar_active = currentIndex;
     if (auto* menu = world().find_object_of_type<MMController>()) menu->TransportMissionActive();
 }
@@ -301,7 +316,8 @@ void swipejhaz::StartLevel() {
 platform::Routine swipejhaz::ChangePos() {
     co_await platform::wait_seconds(kMoveWait);
     if (buttonPanel)
-        if (auto* tween = buttonPanel->get_component<platform::TweenPosition>()) world().destroy(*tween);
+        if (auto* tween = buttonPanel->get_component<platform::TweenPosition>())
+            world().destroy(*tween);
     canMove = true;
 }
 

@@ -44,14 +44,15 @@ public:
     static constexpr double kNewCarNotice = 1;
 
     ObjectRef buttonPanel;  // its position tween, if any, is removed at the end of every move
-    ObjectRef start_object;  // authored as "start" (the name of the first-frame hook in C++); not used
-    ObjectRef trail;        // authored, not used by any operation
-    int currentIndex = 0;   // the shown vehicle, an index into `cars`
-    platform::Vec3 origPos{0};  // where the last swipe began; nothing reads it
-    platform::Vec3 pos{0};      // where the last swipe is; nothing reads it
-    ObjectRef leftbutton;       // authored, not used by any operation
-    ObjectRef rightbutton;      // authored, not used by any operation
-    bool canMove = true;        // false while a move is in progress
+    // Authored as "start", the name C++ gives the first-frame hook; not used by any operation.
+    ObjectRef start_object;
+    ObjectRef trail;               // authored, not used by any operation
+    int currentIndex = 0;          // the shown vehicle, an index into `cars`
+    platform::Vec3 origPos{0};     // where the last swipe began; nothing reads it
+    platform::Vec3 pos{0};         // where the last swipe is; nothing reads it
+    ObjectRef leftbutton;          // authored, not used by any operation
+    ObjectRef rightbutton;         // authored, not used by any operation
+    bool canMove = true;           // false while a move is in progress
     ObjectRef MainMenuController;  // authored, not used by any operation
     float targetAlpha = 0;         // authored, not used by any operation
     ObjectRef Txt_planeunlocked;   // authored, not used by any operation
@@ -64,22 +65,23 @@ public:
     ImageRef Engine_Bar;
     ImageRef TopSpeed_Bar;
     ImageRef Armour_Bar;
-    bool toLerp = false;     // the bars are gliding
-    float timeToLerp = 0;    // seconds the bars take; 0 sets them at once
+    bool toLerp = false;   // the bars are gliding
+    float timeToLerp = 0;  // seconds the bars take; 0 sets them at once
     // Engine, top speed and armour at the start and at the end of the glide.
     std::vector<float> initialValue;
     std::vector<float> finalValue;
-    float timeStartedLerping = 0;  // game time the glide began
-    int MaxLevelUnlocked = 0;      // authored, not used by any operation
-    int Iterations = 0;            // number of vehicles: the models' parent's child count
-    ObjectRef Panel;               // authored, not used by any operation
+    float timeStartedLerping = 0;          // game time the glide began
+    int MaxLevelUnlocked = 0;              // authored, not used by any operation
+    int Iterations = 0;                    // number of vehicles: the models' parent's child count
+    ObjectRef Panel;                       // authored, not used by any operation
     platform::Ref<MMController> mainmenu;  // found on the first frame; nothing uses it later
     ObjectRef StartLevel_button;           // shown exactly when the shown vehicle is owned
     std::vector<std::string> TotalCoins;   // price of each vehicle in coins, as decimal text
-    std::vector<ObjectRef> CoinsBuyImages;  // only its length counts: the buy buttons a purchase hides
-    std::vector<ObjectRef> coins_Button;    // buy button of each vehicle
+    // Only its length counts: how many buy buttons a purchase hides.
+    std::vector<ObjectRef> CoinsBuyImages;
+    std::vector<ObjectRef> coins_Button;  // buy button of each vehicle
     ObjectRef notEnoughCoins;
-    ObjectRef NewCarsUnlocked;  // shown for kNewCarNotice seconds after a purchase
+    ObjectRef NewCarsUnlocked;                // shown for kNewCarNotice seconds after a purchase
     platform::Ref<platform::AudioSource> ad;  // this object's own source, played on each move
     std::vector<ObjectRef> cars;              // the vehicle models in showroom order
     platform::Quat startRot{1, 0, 0, 0};      // rotation of every shown vehicle, taken from cars[1]

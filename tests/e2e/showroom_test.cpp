@@ -5,9 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
@@ -42,16 +41,18 @@ protected:
         const fs::path report_file = dir_ / "report.json";
         const std::string room(kShowroom);
         const auto run = app_testing::run_tolvaneer(headless_args(
-            {"--scene", "NewMainMenu", "--seconds", std::to_string(seconds), "--script", script_file.string(),
-             "--report", report_file.string(), "--watch", room + "/NewCarsUnlocked", "--watch",
-             room + "/NotEnoughCoins", "--watch", room + "/Stage/Vehicles/SportsCar", "--watch",
-             "Canvas/CarSelectPanel/StartButton"}));
+            {"--scene", "NewMainMenu", "--seconds", std::to_string(seconds), "--script",
+             script_file.string(), "--report", report_file.string(), "--watch",
+             room + "/NewCarsUnlocked", "--watch", room + "/NotEnoughCoins", "--watch",
+             room + "/Stage/Vehicles/SportsCar", "--watch", "Canvas/CarSelectPanel/StartButton"}));
         EXPECT_EQ(run.exit_code, 0) << run.err;
         std::ifstream in(report_file);
         json report = json::parse(in, nullptr, false);
         EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array())) EXPECT_EQ(step.value("result", ""), "done") << step;
-        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        for (const auto& step : report.value("script", json::array()))
+            EXPECT_EQ(step.value("result", ""), "done") << step;
+        for (const auto& line : report.value("log", json::array()))
+            EXPECT_NE(line.value("level", ""), "error") << line;
         return report;
     }
 

@@ -13,11 +13,11 @@
 #include "menu/mm_controller.h"
 #include "menu/swipejhaz.h"
 #include "platform/assets/json_scene_source.h"
-#include "platform/ui/canvas.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine_services.h"
 #include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/tween_position.h"
@@ -34,7 +34,8 @@ using platform::Vec3;
 
 constexpr int kVehicles = 7;
 // Prices of vehicles 0 to 6, and their statistics.
-const std::array<const char*, kVehicles> kPrices = {"0", "500", "1000", "1500", "2000", "2500", "3000"};
+const std::array<const char*, kVehicles> kPrices = {"0",    "500",  "1000", "1500",
+                                                    "2000", "2500", "3000"};
 const std::vector<float> kEngine = {0.2f, 0.3f, 0.4f, 0.5f, 0.9f, 0.6f, 0.7f};
 const std::vector<float> kTopSpeed = {0.1f, 0.2f, 0.3f, 0.8f, 0.4f, 0.5f, 0.6f};
 const std::vector<float> kArmour = {0.7f, 0.6f, 0.5f, 0.1f, 0.5f, 0.3f, 0.2f};
@@ -48,7 +49,8 @@ struct ShowroomOptions {
 // The showroom panel, its stage of models under one parent, the camera rig, the bars and buttons.
 struct Showroom {
     Ref<swipejhaz> room;
-    Ref<GameObject> panel, stage, rig, button_panel, start_button, not_enough, unlocked, level2, level6;
+    Ref<GameObject> panel, stage, rig, button_panel, start_button, not_enough, unlocked, level2,
+        level6;
     Ref<platform::TweenRotation> rig_tween;
     Ref<platform::Image> engine, top_speed, armour;
     Ref<game::MMController> menu;
@@ -65,12 +67,14 @@ protected:
     void TearDown() override { GameManagerScript::CurrentCar_active = 0; }
 
     void load(const ShowroomOptions& options = {}) {
-        world->scenes.add("NewMainMenu", [this, options](platform::Scene& scene) { build(scene, options); });
+        world->scenes.add("NewMainMenu",
+                          [this, options](platform::Scene& scene) { build(scene, options); });
         world->load_scene("NewMainMenu");
         world->step();
     }
 
-    static GameObject& child(platform::Scene& scene, GameObject& parent, std::string name, bool active = true) {
+    static GameObject& child(platform::Scene& scene, GameObject& parent, std::string name,
+                             bool active = true) {
         GameObject& o = scene.create_object(std::move(name));
         o.transform().set_parent(&parent.transform(), false);
         o.set_active(active);
@@ -81,8 +85,10 @@ protected:
         if (options.with_menu) {
             auto& menu = scene.create_object("MenuController").add_component<game::MMController>();
             s.menu = menu;
-            s.menu_coins = menu.coinstext = scene.create_object("Coins").add_component<platform::Text>();
-            s.showroom_coins = menu.coinstextCar = scene.create_object("CoinsCar").add_component<platform::Text>();
+            s.menu_coins = menu.coinstext =
+                scene.create_object("Coins").add_component<platform::Text>();
+            s.showroom_coins = menu.coinstextCar =
+                scene.create_object("CoinsCar").add_component<platform::Text>();
         }
         GameObject& panel = scene.create_object("CarSelectPanel");
         s.panel = panel;
@@ -124,9 +130,12 @@ protected:
         s.unlocked = room.NewCarsUnlocked = child(scene, panel, "NewCarsUnlocked", false);
         s.level2 = room.level2Text = child(scene, panel, "Level2Text");
         s.level6 = room.level6Text = child(scene, panel, "Level6Text");
-        s.engine = room.Engine_Bar = child(scene, panel, "EngineBar").add_component<platform::Image>();
-        s.top_speed = room.TopSpeed_Bar = child(scene, panel, "TopSpeedBar").add_component<platform::Image>();
-        s.armour = room.Armour_Bar = child(scene, panel, "ArmourBar").add_component<platform::Image>();
+        s.engine = room.Engine_Bar =
+            child(scene, panel, "EngineBar").add_component<platform::Image>();
+        s.top_speed = room.TopSpeed_Bar =
+            child(scene, panel, "TopSpeedBar").add_component<platform::Image>();
+        s.armour = room.Armour_Bar =
+            child(scene, panel, "ArmourBar").add_component<platform::Image>();
         room.Engine = kEngine;
         room.TopSpeed = kTopSpeed;
         room.Armour = kArmour;
@@ -316,8 +325,8 @@ TEST_F(ShowroomTest, TheCameraRigTurnsBackToTheFrontTheShortWay) {
         EXPECT_TRUE(s.rig_tween->playing());
         world->step_seconds(0.5);
         const float half = c.yaw + (c.home - c.yaw) * 0.5f;
-        EXPECT_NEAR(platform::wrap_degrees(s.rig->transform().local_euler_angles().y), platform::wrap_degrees(half),
-                    2);
+        EXPECT_NEAR(platform::wrap_degrees(s.rig->transform().local_euler_angles().y),
+                    platform::wrap_degrees(half), 2);
         world->step_seconds(0.6);
         const Vec3 e = s.rig->transform().local_euler_angles();
         EXPECT_NEAR(std::min(e.y, 360 - e.y), 0, 1e-2);
@@ -349,10 +358,15 @@ TEST_F(ShowroomTest, BarsGlideFromThePreviousVehiclesValuesToTheShownOnes) {
     EXPECT_EQ(s.room->finalValue, (std::vector<float>{kEngine[4], kTopSpeed[4], kArmour[4]}));
     EXPECT_TRUE(s.room->toLerp);
     world->step_seconds(kGlide / 2);
-    const auto between = [](float v, float a, float b) { return v > std::min(a, b) && v < std::max(a, b); };
-    EXPECT_TRUE(between(s.engine->fill_amount(), kEngine[3], kEngine[4])) << s.engine->fill_amount();
-    EXPECT_TRUE(between(s.top_speed->fill_amount(), kTopSpeed[3], kTopSpeed[4])) << s.top_speed->fill_amount();
-    EXPECT_TRUE(between(s.armour->fill_amount(), kArmour[3], kArmour[4])) << s.armour->fill_amount();
+    const auto between = [](float v, float a, float b) {
+        return v > std::min(a, b) && v < std::max(a, b);
+    };
+    EXPECT_TRUE(between(s.engine->fill_amount(), kEngine[3], kEngine[4]))
+        << s.engine->fill_amount();
+    EXPECT_TRUE(between(s.top_speed->fill_amount(), kTopSpeed[3], kTopSpeed[4]))
+        << s.top_speed->fill_amount();
+    EXPECT_TRUE(between(s.armour->fill_amount(), kArmour[3], kArmour[4]))
+        << s.armour->fill_amount();
     world->step_seconds(kGlide);
     EXPECT_NEAR(s.engine->fill_amount(), kEngine[4], 1e-4);
     EXPECT_NEAR(s.top_speed->fill_amount(), kTopSpeed[4], 1e-4);
@@ -451,7 +465,7 @@ TEST_F(ShowroomTest, AVehicleWithoutAPriceEntryIsNotForSale) {
 }
 
 TEST_F(ShowroomTest, OddStoredValuesReadSafely) {
-    prefs().set_int(game::keys::cars(3), 7);        // any value but 0 owns it
+    prefs().set_int(game::keys::cars(3), 7);  // any value but 0 owns it
     prefs().set_int(game::keys::cars(4), -1);
     prefs().set_string(game::keys::cars(5), "yes");  // not a number: not owned, and said so
     prefs().set_string(game::keys::kGetCoins, "lots");
@@ -525,7 +539,8 @@ TEST_F(ShowroomTest, TheAuthoredShowroomSellsEveryVehicleInTurn) {
     ASSERT_NE(showroom_template, nullptr) << world->log().lines(platform::LogLevel::Error).front();
     constexpr int kBudget = 1000000;
     prefs().set_int(game::keys::kGetCoins, kBudget);
-    GameObject& showroom = world->instantiate(*showroom_template, &world->find("Canvas")->transform());
+    GameObject& showroom =
+        world->instantiate(*showroom_template, &world->find("Canvas")->transform());
     world->step();
     auto* room = showroom.get_component_in_children<swipejhaz>();
     ASSERT_NE(room, nullptr);
