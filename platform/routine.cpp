@@ -52,6 +52,9 @@ bool RoutineScheduler::is_running(RoutineId id) const {
 
 void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
     const RoutineId id{slot, slots_[slot].generation};
+    // Time stands still within a frame, so a wait that is already over belongs to the next frame.
+    if (kind == WaitKind::Scaled && time_.time + seconds <= time_.time) kind = WaitKind::NextFrame;
+    if (kind == WaitKind::Real && time_.realtime + seconds <= time_.realtime) kind = WaitKind::NextFrame;
     switch (kind) {
         case WaitKind::Scaled:
             scaled_.push_back({time_.time + seconds, order_++, id});
@@ -62,7 +65,7 @@ void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
             std::push_heap(real_.begin(), real_.end(), Later{});
             break;
         case WaitKind::NextFrame:
-            next_frame_.push_back(id);
+            next_frame_.push_back({id, time_.frame_count});
             break;
         case WaitKind::EndOfFrame:
             end_of_frame_.push_back(id);
@@ -149,20 +152,31 @@ void RoutineScheduler::resume_heap(std::vector<Timed>& heap, double now) {
     }
 }
 
-void RoutineScheduler::resume_list(std::vector<RoutineId>& list, std::vector<RoutineId>& spare) {
-    // Routines that wait again while this list runs go to the fresh list, for the next round.
-    spare.clear();
-    std::swap(list, spare);
-    for (RoutineId id : spare) resume(id);
-    spare.clear();
+void RoutineScheduler::resume_next_frame() {
+    // A wait begun earlier in this frame (in a start or an update) resumes in the next one.
+    next_frame_spare_.clear();
+    std::swap(next_frame_, next_frame_spare_);
+    for (const FrameWait& w : next_frame_spare_) {
+        if (w.frame < time_.frame_count)
+            resume(w.id);
+        else
+            next_frame_.push_back(w);
+    }
+    next_frame_spare_.clear();
 }
 
 void RoutineScheduler::resume_due() {
-    resume_list(next_frame_, next_frame_spare_);
+    resume_next_frame();
     resume_heap(scaled_, time_.time);
     resume_heap(real_, time_.realtime);
 }
 
-void RoutineScheduler::resume_end_of_frame() { resume_list(end_of_frame_, end_of_frame_spare_); }
+void RoutineScheduler::resume_end_of_frame() {
+    // Routines that wait for the end of a frame again while this list runs wait for the next one.
+    end_of_frame_spare_.clear();
+    std::swap(end_of_frame_, end_of_frame_spare_);
+    for (RoutineId id : end_of_frame_spare_) resume(id);
+    end_of_frame_spare_.clear();
+}
 
 }  // namespace platform

@@ -122,6 +122,10 @@ private:
         uint64_t order;  // keeps routines due in the same frame in the order they began waiting
         RoutineId id;
     };
+    struct FrameWait {
+        RoutineId id;
+        uint64_t frame;  // the frame in which the wait began
+    };
     struct Later {
         bool operator()(const Timed& a, const Timed& b) const {
             return a.wake != b.wake ? a.wake > b.wake : a.order > b.order;
@@ -133,14 +137,14 @@ private:
     void finish(uint32_t slot);
     bool alive(RoutineId id) const;
     void resume_heap(std::vector<Timed>& heap, double now);
-    void resume_list(std::vector<RoutineId>& list, std::vector<RoutineId>& spare);
+    void resume_next_frame();
 
     const Time& time_;
     Log& log_;
     std::vector<Slot> slots_{Slot{}};
     std::vector<uint32_t> free_;
     std::vector<Timed> scaled_, real_;
-    std::vector<RoutineId> next_frame_, next_frame_spare_;
+    std::vector<FrameWait> next_frame_, next_frame_spare_;
     std::vector<RoutineId> end_of_frame_, end_of_frame_spare_;
     uint64_t order_ = 0;
     std::size_t live_ = 0;

@@ -42,11 +42,8 @@ void exit::Exit() {
 }
 
 platform::Routine exit::ExitAd() {
-    // The break belongs to the frame after the opening. A next-frame wait begun during this frame's
-    // update resumes later in this same frame; then it waits once more.
-    const uint64_t opened = world().time().frame_count;
+    // The break belongs to the frame after the opening.
     co_await platform::next_frame();
-    if (world().time().frame_count == opened) co_await platform::next_frame();
     if (AdsManager::Instance) {
         AdsManager::Instance->SHOW_BANNER(AdPlacement::AppExit);
         AdsManager::Instance->SHOW_INTERTITIAL(AdPlacement::AppExit);

@@ -88,6 +88,35 @@ TEST_F(RoutineTest, NextFrameAndZeroSecondWaitsResumeInTheFollowingFrames) {
     EXPECT_EQ(seq.journal, (std::vector<std::string>{"frame1", "frame2", "frame3"}));
 }
 
+// Starts Frames() from one of its own hooks, once.
+class HookStarter : public Sequencer {
+    TOLVANEER_COMPONENT(HookStarter)
+public:
+    std::string hook;
+    void start() override { begin_in("start"); }
+    void update() override { begin_in("update"); }
+    void late_update() override { begin_in("late_update"); }
+
+private:
+    void begin_in(const char* here) {
+        if (hook == here && !begun_) start_routine(Frames());
+        begun_ |= hook == here;
+    }
+    bool begun_ = false;
+};
+
+TOLVANEER_DESCRIBE(HookStarter, "HookStarter") {}
+
+TEST(RoutineHooks, WaitsBegunInsideAFrameResumeInTheNextOne) {
+    for (const char* hook : {"start", "update", "late_update"}) {
+        TestWorld world;
+        auto& starter = world.create_object("starter").add_component<HookStarter>();
+        starter.hook = hook;
+        world.step(4);
+        EXPECT_EQ(starter.journal, (std::vector<std::string>{"frame1", "frame2", "frame3"})) << hook;
+    }
+}
+
 TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdate) {
     seq.start_routine(seq.LateProbe());
     world.step(2);
