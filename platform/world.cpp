@@ -108,6 +108,17 @@ void World::run_hook(int hook, Call call) {
     }
 }
 
+namespace {
+
+// An object whose destroy was called, or whose ancestor's was, goes at the end of this frame.
+bool going_to_be_destroyed(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (t->game_object().is_destroying()) return true;
+    return false;
+}
+
+}  // namespace
+
 void World::run_starts() {
     // Starts may enable further components; those start in the same pass.
     while (!pending_start_.empty()) {
@@ -116,6 +127,7 @@ void World::run_starts() {
         for (Component* c : pending_start_spare_) {
             c->start_queued_ = false;
             if (c->started_ || c->destroying_ || !c->enabled_ || !c->object_->active_in_hierarchy_) continue;
+            if (going_to_be_destroyed(*c->object_)) continue;
             c->started_ = true;
             c->refresh_runs();
             c->start();

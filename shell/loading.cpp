@@ -47,9 +47,6 @@ platform::Routine loading::st() {
         open_main_menu();
         co_return;
     }
-    // st starts on the first frame, before that frame's routines run, where a plain next_frame()
-    // would resume in the same frame; from the end of the frame it resumes in the next one.
-    co_await platform::end_of_frame();
     co_await platform::next_frame();
     if (disclaimer)
         if (platform::Transform* text = disclaimer->transform().find("Text"))

@@ -106,12 +106,13 @@ TEST_F(CoreLevelRun, TheLastEnemyDownWinsPaysAndUnlocksTheNextLevel) {
 // The game's first level, with the shared HUD prefab: frozen behind its start panel until Start.
 class CoreFirstLevel : public app_testing::TempDirTest {
 protected:
-    json play(const std::string& script) {
+    json play(const std::string& script, double seconds = 3) {
         const fs::path script_file = write_file("script.json", script);
         const fs::path report_file = dir_ / "report.json";
-        const auto run = app_testing::run_tolvaneer(
-            headless_args({"--scene", "1", "--seconds", "3", "--script", script_file.string(), "--report",
-                           report_file.string(), "--watch", "Canvas/StartPanel", "--watch", "Canvas/InGameUI"}));
+        const auto run = app_testing::run_tolvaneer(headless_args(
+            {"--scene", "1", "--seconds", std::to_string(seconds), "--script", script_file.string(), "--report",
+             report_file.string(), "--watch", "Canvas/StartPanel", "--watch", "Canvas/InGameUI", "--watch",
+             "Canvas/LevelComplete"}));
         EXPECT_EQ(run.exit_code, 0) << run.err;
         std::ifstream in(report_file);
         json report = json::parse(in, nullptr, false);
@@ -134,6 +135,20 @@ TEST_F(CoreFirstLevel, StartBringsUpTheHud) {
     const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])");
     EXPECT_FALSE(watched_active(report, 0));
     EXPECT_TRUE(watched_active(report, 1));
+}
+
+TEST_F(CoreFirstLevel, ParkingInTheYellowZoneWinsTheLevel) {
+    // After the tutorial: 2.9 s of throttle takes the car into the zone, 2 s of brake stops it there;
+    // 4 s parked fill the gauge and the result panel follows 2 s later.
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+                                {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 2.9},
+                                {"at": 13.4, "hold_axis": "Vertical", "value": -1, "for": 2}])",
+                             24);
+    EXPECT_TRUE(watched_active(report, 2));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("completed1", 0), 1);
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 2);
 }
 
 }  // namespace

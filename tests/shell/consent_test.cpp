@@ -91,7 +91,9 @@ TEST_P(ConsentAnswer, StoresTheAnswerLogsItAndDecidesTheNextLaunch) {
     next.open();
     EXPECT_EQ(next.dialog->active_self(), c.asked_next_launch);
     EXPECT_EQ(next.world.time().scale, c.asked_next_launch ? 0 : 1);
-    if (!c.asked_next_launch) EXPECT_TRUE(next.logged(c.next_log));
+    if (!c.asked_next_launch) {
+        EXPECT_TRUE(next.logged(c.next_log));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -36,6 +36,19 @@ TEST(Lifecycle, AwakeAndEnableAtOnceThenStartBeforeTheFirstUpdate) {
               (std::vector<std::string>{"awake:A", "enable:A", "start:A", "update:A", "late:A"}));
 }
 
+TEST(Lifecycle, AnObjectDestroyedBeforeItsFirstFrameNeverStartsOrRunsNorDoItsChildren) {
+    std::vector<std::string> journal;
+    TestWorld world;
+    GameObject& spare = world.create_object("spare");
+    GameObject& child = world.create_object("child", &spare.transform());
+    add_recorder(spare, "S", journal);
+    add_recorder(child, "C", journal);
+    spare.destroy();  // as a second copy of a one-per-game object does in its awake
+    world.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake:S", "enable:S", "awake:C", "enable:C", "disable:C",
+                                                 "destroy:C", "disable:S", "destroy:S"}));
+}
+
 TEST(Lifecycle, DeactivationDisablesChildrenAndReactivationDoesNotAwakeAgain) {
     std::vector<std::string> journal;  // outlives the world, which records into it as it shuts down
     TestWorld world;
