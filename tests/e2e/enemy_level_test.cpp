@@ -1,0 +1,119 @@
+// The takedown level "4" played headless through the binary. Start is tapped (the first start of a
+// process also runs the 9.5 s control tutorial, time frozen) and the throttle is the "Vertical"
+// axis. Each parked enemy car stands in front of a wall of fuel drums: rammed into them it blows up
+// and is counted by the level manager, and the last one down wins the level 6 s later. A copy of
+// the level lines the three enemies up straight ahead of the car, so that full throttle takes them
+// all; left alone, the level runs out of time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/binary_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kWatched[] = {"Car", "Enemy1", "Enemy2", "Enemy3", "Canvas/LevelFailed", "Canvas/LevelComplete"};
+
+class EnemyLevelRun : public app_testing::TempDirTest {
+protected:
+    // Plays level 4 for `seconds` with the script, from `assets` (empty: the game's own).
+    json play(const std::string& script, double seconds, const fs::path& assets = {}) {
+        const fs::path script_file = write_file("script.json", script);
+        const fs::path report_file = dir_ / "report.json";
+        std::vector<std::string> args{"--scene",  "4", "--seconds", std::to_string(seconds), "--script",
+                                      script_file.string(), "--report", report_file.string()};
+        if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
+        for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
+        const auto run = app_testing::run_tolvaneer(headless_args(args));
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        std::ifstream in(report_file);
+        json report = json::parse(in, nullptr, false);
+        EXPECT_FALSE(report.is_discarded()) << run.err;
+        for (const auto& step : report.value("script", json::array()))
+            EXPECT_EQ(step.value("result", ""), "done") << step;
+        for (const auto& line : report.value("log", json::array()))
+            EXPECT_NE(line.value("level", ""), "error") << line;
+        return report;
+    }
+
+    // A copy of the game's assets in which the enemies, each with its drums behind it, stand in a
+    // line straight ahead of the car.
+    fs::path level_with_enemies_ahead() {
+        const fs::path assets = dir_ / "assets";
+        fs::copy(TOLVANEER_ASSET_DIR, assets, fs::copy_options::recursive);
+        std::ifstream in(assets / "scenes/4.json");
+        json level = json::parse(in);
+        in.close();
+        const float kFirst = 10, kSpacing = 12;
+        for (json& object : level["objects"]) {
+            const std::string name = object.value("name", "");
+            for (int i = 0; i < 3; ++i) {
+                const float z = kFirst + kSpacing * i;
+                if (name == "Enemy" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.55, z};
+                if (name == "Drums" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.6, z + 2.6};
+            }
+        }
+        std::ofstream(assets / "scenes/4.json") << level.dump(1);
+        return assets;
+    }
+
+    static bool active(const json& report, const std::string& path) {
+        for (const auto& w : report.value("watch", json::array()))
+            if (w.value("path", "") == path) return w.value("active", false);
+        return false;
+    }
+    static bool has_event(const json& report, const std::string& sink, const std::string& name,
+                          const std::string& parameter = {}, const std::string& value = {}) {
+        for (const auto& e : report.value("analytics", json::array()))
+            if (e.value("sink", "") == sink && e.value("name", "") == name &&
+                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
+                return true;
+        return false;
+    }
+    static int logged(const json& report, const std::string& prefix) {
+        int n = 0;
+        for (const auto& line : report.value("log", json::array()))
+            n += line.value("text", "").rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+constexpr const char* kStartAndThrottle = R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+                                              {"at": 10.2, "hold_axis": "Vertical", "value": 1}])";
+
+TEST_F(EnemyLevelRun, RammingEveryEnemyIntoItsDrumsWinsPaysAndUnlocksTheNextLevel) {
+    const json report = play(kStartAndThrottle, 40, level_with_enemies_ahead());
+
+    EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 3);
+    EXPECT_EQ(logged(report, "CallComplete"), 1);
+    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_FALSE(active(report, enemy)) << enemy;
+    EXPECT_TRUE(active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
+    EXPECT_EQ(prefs.value("completed4", 0), 1);
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level4"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level4"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelComplete4"));
+}
+
+TEST_F(EnemyLevelRun, RunningOutOfTimeFailsTheLevelAndPaysNothing) {
+    // 10 s of start and tutorial, 90 s of clock, 2 s to the result panel.
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])", 104);
+
+    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
+    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_TRUE(active(report, enemy)) << enemy;
+    EXPECT_TRUE(has_event(report, "engine", "LevelFailed4"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level4"));
+    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
+    EXPECT_FALSE(report["preferences"].contains("completed4"));
+    EXPECT_EQ(report["time_scale"], 0);
+}
+
+}  // namespace
