@@ -86,8 +86,21 @@ protected:
 constexpr const char* kStartAndThrottle = R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
                                               {"at": 10.2, "hold_axis": "Vertical", "value": 1}])";
 
+TEST_F(EnemyLevelRun, FullThrottleFromTheStartTakesTheFirstEnemyOnly) {
+    const json report = play(kStartAndThrottle, 25);
+
+    EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 1);
+    EXPECT_FALSE(active(report, "Enemy1"));
+    EXPECT_TRUE(active(report, "Enemy2"));
+    EXPECT_TRUE(active(report, "Enemy3"));
+    EXPECT_EQ(logged(report, "CallComplete"), 0);
+    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+}
+
 TEST_F(EnemyLevelRun, RammingEveryEnemyIntoItsDrumsWinsPaysAndUnlocksTheNextLevel) {
-    const json report = play(kStartAndThrottle, 40, level_with_enemies_ahead());
+    // The last enemy goes up about 17 s into the run, and the level is won 6 s later.
+    const json report = play(kStartAndThrottle, 30, level_with_enemies_ahead());
 
     EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 3);
     EXPECT_EQ(logged(report, "CallComplete"), 1);
@@ -97,6 +110,7 @@ TEST_F(EnemyLevelRun, RammingEveryEnemyIntoItsDrumsWinsPaysAndUnlocksTheNextLeve
     const json& prefs = report["preferences"];
     EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
     EXPECT_EQ(prefs.value("completed4", 0), 1);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 5);
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level4"));
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level4"));
     EXPECT_TRUE(has_event(report, "engine", "LevelComplete4"));
