@@ -392,6 +392,14 @@ void World::run_deferred_destroys() {
 
 // ---- finding ----
 
+bool World::findable(const GameObject& o) const {
+    if (o.active_in_hierarchy_) return true;
+    if (!activating_scene_ || o.scene_ != active_.get()) return false;
+    for (const Transform* t = &o.transform_; t; t = t->parent_)
+        if (!t->owner_.active_self_ || t->owner_.destroying_) return false;
+    return true;
+}
+
 GameObject* World::find(std::string_view name) const {
     if (name.find('/') != std::string_view::npos) {
         if (name.front() == '/') name.remove_prefix(1);
@@ -399,16 +407,16 @@ GameObject* World::find(std::string_view name) const {
         const std::string_view head = name.substr(0, slash);
         for (Scene* scene : {active_.get(), kept_.get()})
             for (GameObject* root : scene->roots()) {
-                if (root->name_ != head || !root->active_in_hierarchy_) continue;
+                if (root->name_ != head || !findable(*root)) continue;
                 if (slash == std::string_view::npos) return root;
                 Transform* t = root->transform_.find(name.substr(slash + 1));
-                if (t && t->owner_.active_in_hierarchy_) return &t->owner_;
+                if (t && findable(t->owner_)) return &t->owner_;
             }
         return nullptr;
     }
     for (Scene* scene : {active_.get(), kept_.get()})
         for (const auto& o : scene->objects())
-            if (o && o->active_in_hierarchy_ && !o->destroying_ && o->name_ == name) return o.get();
+            if (o && findable(*o) && !o->destroying_ && o->name_ == name) return o.get();
     return nullptr;
 }
 
@@ -416,7 +424,7 @@ GameObject* World::find_with_tag(std::string_view tag) const {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
     for (GameObject* o : it->second)
-        if (o->active_in_hierarchy_ && !o->destroying_) return o;
+        if (findable(*o) && !o->destroying_) return o;
     return nullptr;
 }
 
@@ -425,7 +433,7 @@ void World::find_all_with_tag(std::string_view tag, std::vector<GameObject*>& ou
     auto it = tags_.find(tag);
     if (it == tags_.end()) return;
     for (GameObject* o : it->second)
-        if (o->active_in_hierarchy_ && !o->destroying_) out.push_back(o);
+        if (findable(*o) && !o->destroying_) out.push_back(o);
 }
 
 // ---- scenes ----
@@ -473,7 +481,9 @@ void World::perform_load() {
         for (auto& c : o->components_) register_component(*c);
     }
     const std::vector<GameObject*> new_roots = active_->roots();
+    activating_scene_ = true;
     for (GameObject* o : new_roots) o->refresh_active(true);
+    activating_scene_ = false;
 }
 
 // ---- delayed calls ----

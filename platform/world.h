@@ -95,17 +95,21 @@ public:
     GameObject* find(std::string_view name_or_path) const;
     GameObject* find_with_tag(std::string_view tag) const;
     void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // What the finds see: objects active in the hierarchy and, while a freshly loaded scene is
+    // being switched on object by object, those still waiting their turn, so an object's awake
+    // finds the objects listed after it.
+    bool findable(const GameObject& o) const;
     template <class T>
     T* find_object_of_type() const {
         for (Component* c : components_)
-            if (c && !c->destroying_ && c->object_->active_in_hierarchy())
+            if (c && !c->destroying_ && findable(*c->object_))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T>
     void find_objects_of_type(std::vector<T*>& out) const {
         for (Component* c : components_)
-            if (c && !c->destroying_ && c->object_->active_in_hierarchy())
+            if (c && !c->destroying_ && findable(*c->object_))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
 
@@ -210,6 +214,7 @@ private:
     std::unordered_map<std::type_index, std::size_t> system_index_;
     bool quit_requested_ = false;
     bool shut_down_ = false;
+    bool activating_scene_ = false;  // a loaded scene is being switched on, object by object
     bool temp_data_dir_ = false;
 };
 

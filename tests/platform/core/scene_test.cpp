@@ -111,4 +111,41 @@ TEST_F(SceneTest, ObjectsOfALoadedSceneWakeOnlyWhenTheSceneIsComplete) {
     world.shutdown();
 }
 
+// Looks for the other objects of its scene as it wakes.
+class AwakeFinder : public platform::Component {
+    TOLVANEER_COMPONENT(AwakeFinder)
+public:
+    Recorder* by_type = nullptr;
+    GameObject* by_name = nullptr;
+    GameObject* by_tag = nullptr;
+    GameObject* hidden = nullptr;
+    void awake() override {
+        by_type = world().find_object_of_type<Recorder>();
+        by_name = world().find("later/child");
+        by_tag = world().find_with_tag("Manager");
+        hidden = world().find("hidden");
+    }
+};
+
+TOLVANEER_DESCRIBE(AwakeFinder, "AwakeFinder") {}
+
+TEST_F(SceneTest, AnAwakeFindsTheActiveObjectsListedAfterItInALoadedScene) {
+    world.scenes.add("Order", [](platform::Scene& s) {
+        s.create_object("first").add_component<AwakeFinder>();
+        GameObject& later = s.create_object("later");
+        later.set_tag("Manager");
+        later.add_component<Recorder>();
+        s.create_object("child").transform().set_parent(&later.transform());
+        s.create_object("hidden").set_active(false);
+    });
+    world.load_scene("Order");
+    world.step();
+    const AwakeFinder* finder = world.find("first")->get_component<AwakeFinder>();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->by_type, world.find("later")->get_component<Recorder>());
+    EXPECT_EQ(finder->by_name, world.find("later/child"));
+    EXPECT_EQ(finder->by_tag, world.find("later"));
+    EXPECT_EQ(finder->hidden, nullptr);
+}
+
 }  // namespace
