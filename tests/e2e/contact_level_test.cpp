@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::has_event;
+using e2e::json;
+using e2e::watched;
+using e2e::watched_active;
 
 // Start, then the 9.5 s tutorial of a process's first level; the truck drives 3.5 s and brakes
 // in its target; 4 s after it stops the car takes over, drives 2.5 s and brakes in its zone.
@@ -33,50 +36,20 @@ constexpr double kCarZoneZ = 92, kCarZoneHalf = 5;
 class ContactLevelRun : public app_testing::TempDirTest {
 protected:
     json play(double seconds, const char* script = kPlay) {
-        const fs::path script_file = write_file("script.json", script);
-        const fs::path report_file = dir_ / "report.json";
-        std::vector<std::string> args{"--scene",   "2",
-                                      "--seconds", std::to_string(seconds),
-                                      "--script",  script_file.string(),
-                                      "--report",  report_file.string()};
-        for (const char* path :
-             {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
-              "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"}) {
-            args.push_back("--watch");
-            args.push_back(path);
-        }
-        const auto run = app_testing::run_tolvaneer(headless_args(args));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& line : report.value("log", json::array()))
-            EXPECT_NE(line.value("level", ""), "error") << line;
+        std::vector<std::string> args{"--scene", "2", "--seconds", std::to_string(seconds), "--script",
+                                      write_file("script.json", script).string()};
+        for (const char* path : {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
+                                 "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"})
+            args.insert(args.end(), {"--watch", path});
+        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
+        e2e::expect_clean_log(report);
         return report;
     }
 
-    static json watched(const json& report, const std::string& path) {
-        for (const auto& w : report.value("watch", json::array()))
-            if (w.value("path", "") == path) return w;
-        ADD_FAILURE() << "not watched: " << path;
-        return json::object();
-    }
-    static bool active(const json& report, const std::string& path) {
-        return watched(report, path).value("active", false);
-    }
     // Distance along the road of a watched object, or a large negative number when it is not there.
     static double along(const json& report, const std::string& path) {
         const json w = watched(report, path);
         return w.contains("position") ? w["position"][2].get<double>() : -1e9;
-    }
-    static bool has_event(const json& report, const std::string& sink, const std::string& name,
-                          const std::string& parameter = {}, const std::string& value = {}) {
-        for (const auto& e : report.value("analytics", json::array()))
-            if (e.value("sink", "") == sink && e.value("name", "") == name &&
-                (sink != "analytics" ||
-                 (e.value("parameter", "") == parameter && e.value("value", "") == value)))
-                return true;
-        return false;
     }
 };
 
@@ -84,14 +57,14 @@ TEST_F(ContactLevelRun, TheParkedTruckHandsOverToTheCar) {
     // A little after the hand-over, before the car sets off.
     const json report = play(20.5);
     EXPECT_NEAR(along(report, "Truck"), kTruckTargetZ, kTruckTargetHalf);
-    EXPECT_FALSE(active(report, "TruckTarget"));
-    EXPECT_TRUE(active(report, "CarZone"));
-    EXPECT_TRUE(active(report, "Car"));
-    EXPECT_FALSE(active(report, "TruckCamera"));
-    EXPECT_TRUE(active(report, "CarCamera"));
-    EXPECT_TRUE(active(report, "Controls/CarControls"));
-    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "TruckTarget"));
+    EXPECT_TRUE(watched_active(report, "CarZone"));
+    EXPECT_TRUE(watched_active(report, "Car"));
+    EXPECT_FALSE(watched_active(report, "TruckCamera"));
+    EXPECT_TRUE(watched_active(report, "CarCamera"));
+    EXPECT_TRUE(watched_active(report, "Controls/CarControls"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_EQ(report["time_scale"], 1);
 }
 
@@ -99,11 +72,11 @@ TEST_F(ContactLevelRun, TheCarParkedInItsZoneWinsTheLevel) {
     // The same play twice, stopped at the hand-over and after the win: the truck must not move on.
     const json handed_over = play(20.5);
     const json report = play(36);
-    EXPECT_TRUE(active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_NEAR(along(report, "Car"), kCarZoneZ, kCarZoneHalf);
     // Completing in the zone hides it; the truck stayed where it was parked.
-    EXPECT_FALSE(active(report, "CarZone"));
+    EXPECT_FALSE(watched_active(report, "CarZone"));
     EXPECT_NEAR(along(report, "Truck"), along(handed_over, "Truck"), 0.2);
 
     const json& prefs = report["preferences"];
@@ -123,9 +96,9 @@ TEST_F(ContactLevelRun, SteeringIntoThePondFailsTheLevel) {
       {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 6},
       {"at": 10.5, "hold_axis": "Horizontal", "value": -0.2}
     ])");
-    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
-    EXPECT_TRUE(active(report, "TruckTarget")) << "no hand-over on the way";
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_TRUE(watched_active(report, "TruckTarget")) << "no hand-over on the way";
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed2"));
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level2"));
     const json& prefs = report["preferences"];

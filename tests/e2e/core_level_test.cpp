@@ -11,11 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::has_event;
+using e2e::json;
+using e2e::watched_active;
 
 class CoreLevelRun : public app_testing::TempDirTest {
 protected:
@@ -31,33 +34,13 @@ protected:
 
     // Runs level 1 for `seconds` with the script and returns the report.
     json play(const std::string& script, double seconds) {
-        const fs::path script_file = write_file("script.json", script);
-        const fs::path report_file = dir_ / "report.json";
-        const auto run = app_testing::run_tolvaneer(headless_args(
-            {"--assets", assets_.string(), "--scene", "1", "--seconds", std::to_string(seconds), "--script",
-             script_file.string(), "--report", report_file.string(), "--watch", "Canvas/LevelFailed", "--watch",
-             "Canvas/LevelComplete"}));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array())) EXPECT_EQ(step.value("result", ""), "done") << step;
+        const json report = e2e::run_for_report(
+            headless_args({"--assets", assets_.string(), "--scene", "1", "--seconds", std::to_string(seconds),
+                           "--script", write_file("script.json", script).string(), "--watch", "Canvas/LevelFailed",
+                           "--watch", "Canvas/LevelComplete"}),
+            dir_ / "report.json");
+        e2e::expect_script_done(report);
         return report;
-    }
-
-    static bool watched_active(const json& report, const std::string& path) {
-        for (const auto& w : report.value("watch", json::array()))
-            if (w.value("path", "") == path) return w.value("active", false);
-        return false;
-    }
-
-    static bool has_event(const json& report, const std::string& sink, const std::string& name,
-                          const std::string& parameter = {}, const std::string& value = {}) {
-        for (const auto& e : report.value("analytics", json::array()))
-            if (e.value("sink", "") == sink && e.value("name", "") == name &&
-                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
-                return true;
-        return false;
     }
 
     fs::path assets_;
@@ -107,34 +90,28 @@ TEST_F(CoreLevelRun, TheLastEnemyDownWinsPaysAndUnlocksTheNextLevel) {
 class CoreFirstLevel : public app_testing::TempDirTest {
 protected:
     json play(const std::string& script, double seconds = 3) {
-        const fs::path script_file = write_file("script.json", script);
-        const fs::path report_file = dir_ / "report.json";
-        const auto run = app_testing::run_tolvaneer(headless_args(
-            {"--scene", "1", "--seconds", std::to_string(seconds), "--script", script_file.string(), "--report",
-             report_file.string(), "--watch", "Canvas/StartPanel", "--watch", "Canvas/InGameUI", "--watch",
-             "Canvas/LevelComplete"}));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& line : report.value("log", json::array())) EXPECT_NE(line.value("level", ""), "error") << line;
+        const json report = e2e::run_for_report(
+            headless_args({"--scene", "1", "--seconds", std::to_string(seconds), "--script",
+                           write_file("script.json", script).string(), "--watch", "Canvas/StartPanel", "--watch",
+                           "Canvas/InGameUI", "--watch", "Canvas/LevelComplete"}),
+            dir_ / "report.json");
+        e2e::expect_clean_log(report);
         return report;
     }
-    static bool watched_active(const json& report, std::size_t i) { return report["watch"][i].value("active", false); }
 };
 
 TEST_F(CoreFirstLevel, WaitsFrozenBehindTheStartPanel) {
     const json report = play("[]");
     EXPECT_EQ(report["time_scale"], 0);
     EXPECT_LT(report["game_time"].get<double>(), 0.05);
-    EXPECT_TRUE(watched_active(report, 0));
-    EXPECT_FALSE(watched_active(report, 1));
+    EXPECT_TRUE(watched_active(report, "Canvas/StartPanel"));
+    EXPECT_FALSE(watched_active(report, "Canvas/InGameUI"));
 }
 
 TEST_F(CoreFirstLevel, StartBringsUpTheHud) {
     const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])");
-    EXPECT_FALSE(watched_active(report, 0));
-    EXPECT_TRUE(watched_active(report, 1));
+    EXPECT_FALSE(watched_active(report, "Canvas/StartPanel"));
+    EXPECT_TRUE(watched_active(report, "Canvas/InGameUI"));
 }
 
 TEST_F(CoreFirstLevel, ParkingInTheYellowZoneWinsTheLevel) {
@@ -144,7 +121,7 @@ TEST_F(CoreFirstLevel, ParkingInTheYellowZoneWinsTheLevel) {
                                 {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 2.9},
                                 {"at": 13.4, "hold_axis": "Vertical", "value": -1, "for": 2}])",
                              24);
-    EXPECT_TRUE(watched_active(report, 2));
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
     const json& prefs = report["preferences"];
     EXPECT_EQ(prefs.value("completed1", 0), 1);
     EXPECT_EQ(prefs.value("GetCoins", 0), 1000);

@@ -8,14 +8,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::has_event;
+using e2e::json;
+using e2e::watched_active;
 
 constexpr const char* kWatched[] = {"Car", "Enemy1", "Enemy2", "Enemy3", "Canvas/LevelFailed", "Canvas/LevelComplete"};
 
@@ -23,21 +25,13 @@ class EnemyLevelRun : public app_testing::TempDirTest {
 protected:
     // Plays level 4 for `seconds` with the script, from `assets` (empty: the game's own).
     json play(const std::string& script, double seconds, const fs::path& assets = {}) {
-        const fs::path script_file = write_file("script.json", script);
-        const fs::path report_file = dir_ / "report.json";
-        std::vector<std::string> args{"--scene",  "4", "--seconds", std::to_string(seconds), "--script",
-                                      script_file.string(), "--report", report_file.string()};
+        std::vector<std::string> args{"--scene", "4", "--seconds", std::to_string(seconds), "--script",
+                                      write_file("script.json", script).string()};
         if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
         for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
-        const auto run = app_testing::run_tolvaneer(headless_args(args));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array()))
-            EXPECT_EQ(step.value("result", ""), "done") << step;
-        for (const auto& line : report.value("log", json::array()))
-            EXPECT_NE(line.value("level", ""), "error") << line;
+        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
+        e2e::expect_script_done(report);
+        e2e::expect_clean_log(report);
         return report;
     }
 
@@ -62,19 +56,7 @@ protected:
         return assets;
     }
 
-    static bool active(const json& report, const std::string& path) {
-        for (const auto& w : report.value("watch", json::array()))
-            if (w.value("path", "") == path) return w.value("active", false);
-        return false;
-    }
-    static bool has_event(const json& report, const std::string& sink, const std::string& name,
-                          const std::string& parameter = {}, const std::string& value = {}) {
-        for (const auto& e : report.value("analytics", json::array()))
-            if (e.value("sink", "") == sink && e.value("name", "") == name &&
-                (sink != "analytics" || (e.value("parameter", "") == parameter && e.value("value", "") == value)))
-                return true;
-        return false;
-    }
+    // How many log lines begin with `prefix`.
     static int logged(const json& report, const std::string& prefix) {
         int n = 0;
         for (const auto& line : report.value("log", json::array()))
@@ -90,12 +72,12 @@ TEST_F(EnemyLevelRun, FullThrottleFromTheStartTakesTheFirstEnemyOnly) {
     const json report = play(kStartAndThrottle, 25);
 
     EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 1);
-    EXPECT_FALSE(active(report, "Enemy1"));
-    EXPECT_TRUE(active(report, "Enemy2"));
-    EXPECT_TRUE(active(report, "Enemy3"));
+    EXPECT_FALSE(watched_active(report, "Enemy1"));
+    EXPECT_TRUE(watched_active(report, "Enemy2"));
+    EXPECT_TRUE(watched_active(report, "Enemy3"));
     EXPECT_EQ(logged(report, "CallComplete"), 0);
-    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
 }
 
 TEST_F(EnemyLevelRun, RammingEveryEnemyIntoItsDrumsWinsPaysAndUnlocksTheNextLevel) {
@@ -104,9 +86,9 @@ TEST_F(EnemyLevelRun, RammingEveryEnemyIntoItsDrumsWinsPaysAndUnlocksTheNextLeve
 
     EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 3);
     EXPECT_EQ(logged(report, "CallComplete"), 1);
-    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_FALSE(active(report, enemy)) << enemy;
-    EXPECT_TRUE(active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_FALSE(watched_active(report, enemy)) << enemy;
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     const json& prefs = report["preferences"];
     EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
     EXPECT_EQ(prefs.value("completed4", 0), 1);
@@ -120,9 +102,9 @@ TEST_F(EnemyLevelRun, RunningOutOfTimeFailsTheLevelAndPaysNothing) {
     // 10 s of start and tutorial, 90 s of clock, 2 s to the result panel.
     const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])", 104);
 
-    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
-    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_TRUE(active(report, enemy)) << enemy;
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_TRUE(watched_active(report, enemy)) << enemy;
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed4"));
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level4"));
     EXPECT_FALSE(report["preferences"].contains("GetCoins"));

@@ -9,14 +9,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::has_event;
+using e2e::json;
+using e2e::logged;
+using e2e::watched;
+using e2e::watched_active;
 
 constexpr const char* kWatched[] = {"Plane",
                                     "Plane/Explosion",
@@ -32,24 +36,13 @@ class FlightLevelRun : public app_testing::TempDirTest {
 protected:
     // Plays level 3 for `seconds` with the script, from `assets` (empty: the game's own).
     json play(const std::string& script, double seconds, const fs::path& assets = {}) {
-        const fs::path script_file = write_file("script.json", script);
-        const fs::path report_file = dir_ / "report.json";
-        std::vector<std::string> args{"--scene",   "3",
-                                      "--seconds", std::to_string(seconds),
-                                      "--script",  script_file.string(),
-                                      "--report",  report_file.string()};
+        std::vector<std::string> args{"--scene", "3", "--seconds", std::to_string(seconds), "--script",
+                                      write_file("script.json", script).string()};
         if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
         for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
-        fs::remove(report_file);
-        const auto run = app_testing::run_tolvaneer(headless_args(args));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array()))
-            EXPECT_EQ(step.value("result", ""), "done") << step;
-        for (const auto& line : report.value("log", json::array()))
-            EXPECT_NE(line.value("level", ""), "error") << line;
+        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
+        e2e::expect_script_done(report);
+        e2e::expect_clean_log(report);
         return report;
     }
 
@@ -66,33 +59,6 @@ protected:
         std::ofstream(assets / "scenes/3.json") << level.dump(1);
         return assets;
     }
-
-    static const json& watched(const json& report, const std::string& path) {
-        static const json kNone = json::object();
-        if (report.contains("watch"))
-            for (const auto& w : report["watch"])
-                if (w.value("path", "") == path) return w;
-        ADD_FAILURE() << "not watched: " << path;
-        return kNone;
-    }
-    static bool active(const json& report, const std::string& path) {
-        return watched(report, path).value("active", false);
-    }
-
-    static bool has_event(const json& report, const std::string& sink, const std::string& name,
-                          const std::string& parameter = {}, const std::string& value = {}) {
-        for (const auto& e : report.value("analytics", json::array()))
-            if (e.value("sink", "") == sink && e.value("name", "") == name &&
-                (sink != "analytics" ||
-                 (e.value("parameter", "") == parameter && e.value("value", "") == value)))
-                return true;
-        return false;
-    }
-    static bool logged(const json& report, const std::string& text) {
-        for (const auto& line : report.value("log", json::array()))
-            if (line.value("text", "") == text) return true;
-        return false;
-    }
 };
 
 constexpr const char* kOkAndThrottle = R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
@@ -101,10 +67,10 @@ constexpr const char* kOkAndThrottle = R"([{"at": 0.5, "tap": "Canvas/MissionBri
 TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk) {
     // The gate is reached about 14 s of game time after the start, 24 s into the run.
     const json waiting = play(kOkAndThrottle, 27);
-    EXPECT_TRUE(active(waiting, "Canvas/FlightBrief"));
+    EXPECT_TRUE(watched_active(waiting, "Canvas/FlightBrief"));
     EXPECT_EQ(waiting["time_scale"], 0);
-    EXPECT_FALSE(active(waiting, "FalseRadarpoint"));
-    EXPECT_TRUE(active(waiting, "RunwayRadarObject"));
+    EXPECT_FALSE(watched_active(waiting, "FalseRadarpoint"));
+    EXPECT_TRUE(watched_active(waiting, "RunwayRadarObject"));
     const double game_time = waiting["game_time"].get<double>();
     EXPECT_LT(game_time, 27 - 9.5 - 2);  // frozen for seconds already
     EXPECT_GT(watched(waiting, "Plane")["position"][1].get<double>(), 2);  // airborne
@@ -116,7 +82,7 @@ TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk
                                  {"at": 0.6, "hold_axis": "Vertical", "value": 1},
                                  {"at": 28, "tap": "Canvas/FlightBrief/OkButton"}])",
                               30);
-    EXPECT_FALSE(active(resumed, "Canvas/FlightBrief"));
+    EXPECT_FALSE(watched_active(resumed, "Canvas/FlightBrief"));
     EXPECT_EQ(resumed["time_scale"], 1);
     EXPECT_NEAR(resumed["game_time"].get<double>(), game_time + 2, 0.05);
     EXPECT_GT(watched(resumed, "Plane")["position"][2].get<double>(),
@@ -130,10 +96,10 @@ TEST_F(FlightLevelRun, FlyingIntoTheHillsCrashesAndFailsTheLevel) {
                              38);
     EXPECT_TRUE(logged(report, "Hills"));
     EXPECT_TRUE(logged(report, "PlaneHit"));
-    EXPECT_TRUE(active(report, "Plane/Explosion"));
-    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(active(report, "Canvas/WrongRunway"));
+    EXPECT_TRUE(watched_active(report, "Plane/Explosion"));
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/WrongRunway"));
     EXPECT_EQ(report["time_scale"], 0);
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level3"));
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
@@ -147,14 +113,14 @@ TEST_F(FlightLevelRun, StandingOnTheRunwayFillsTheGaugeAndWinsTheLevel) {
     const fs::path assets = level_with_plane_at(420, 1000);
     const json filling =
         play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 16, assets);
-    EXPECT_TRUE(active(filling, "Runway"));
+    EXPECT_TRUE(watched_active(filling, "Runway"));
     const json full = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 18, assets);
-    EXPECT_FALSE(active(full, "Runway"));
-    EXPECT_FALSE(active(full, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(full, "Runway"));
+    EXPECT_FALSE(watched_active(full, "Canvas/LevelComplete"));
     const json report =
         play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 19.5, assets);
-    EXPECT_TRUE(active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(active(report, "Canvas/LevelFailed"));
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     const json& prefs = report["preferences"];
     EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
     EXPECT_EQ(prefs.value("completed3", 0), 1);
@@ -166,10 +132,10 @@ TEST_F(FlightLevelRun, StandingOnTheRunwayFillsTheGaugeAndWinsTheLevel) {
 TEST_F(FlightLevelRun, TheDecoyRunwayFailsTheLevelWithTheWrongRunwayMessage) {
     const json report = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 13,
                              level_with_plane_at(0, 820));
-    EXPECT_TRUE(active(report, "Canvas/WrongRunway"));
-    EXPECT_TRUE(active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(active(report, "Plane/Explosion"));
+    EXPECT_TRUE(watched_active(report, "Canvas/WrongRunway"));
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Plane/Explosion"));
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
     EXPECT_FALSE(report["preferences"].contains("GetCoins"));
 }

@@ -3,16 +3,16 @@
 // nothing. The run report tells which scene was reached and what was sent on the way.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::has_event;
+using e2e::json;
+using e2e::logged;
 
 // Play reaches the showroom after 5.3 s, its start reaches level selection after 5 s more.
 constexpr const char* kToLevelSelection = R"([
@@ -22,39 +22,14 @@ constexpr const char* kToLevelSelection = R"([
 class MenuRun : public app_testing::TempDirTest {
 protected:
     json play(const std::string& more_steps, double seconds) {
-        const fs::path script =
-            write_file("script.json", std::string(kToLevelSelection) + more_steps + "]");
-        const fs::path report_file = dir_ / "report.json";
-        const auto run = app_testing::run_tolvaneer(
-            headless_args({"--scene", "NewMainMenu", "--seconds", std::to_string(seconds),
-                           "--script", script.string(), "--report", report_file.string(), "--watch",
-                           "Canvas/LevelSelection", "--watch", "Canvas/MainMenuPanel"}));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array()))
-            EXPECT_EQ(step.value("result", ""), "done") << step;
-        for (const auto& line : report.value("log", json::array()))
-            EXPECT_NE(line.value("level", ""), "error") << line;
+        const json report = e2e::run_for_report(
+            headless_args({"--scene", "NewMainMenu", "--seconds", std::to_string(seconds), "--script",
+                           write_file("script.json", std::string(kToLevelSelection) + more_steps + "]").string(),
+                           "--watch", "Canvas/LevelSelection", "--watch", "Canvas/MainMenuPanel"}),
+            dir_ / "report.json");
+        e2e::expect_script_done(report);
+        e2e::expect_clean_log(report);
         return report;
-    }
-
-    static int logged(const json& report, const std::string& text) {
-        int n = 0;
-        for (const auto& line : report.value("log", json::array()))
-            n += line.value("text", "") == text;
-        return n;
-    }
-
-    static bool has_event(const json& report, const std::string& sink, const std::string& name,
-                          const std::string& parameter = {}, const std::string& value = {}) {
-        for (const auto& e : report.value("analytics", json::array()))
-            if (e.value("sink", "") == sink && e.value("name", "") == name &&
-                (sink != "analytics" ||
-                 (e.value("parameter", "") == parameter && e.value("value", "") == value)))
-                return true;
-        return false;
     }
 };
 

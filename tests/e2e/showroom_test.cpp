@@ -4,18 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
 #include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::watched_active;
 
 constexpr const char* kShowroom = "Canvas/CarSelectPanel/Showroom";
 // Play reaches the showroom 5.3 s after the tap; a swipe left shows vehicle 1, the sports car,
@@ -37,30 +36,16 @@ protected:
     }
 
     json play(const std::string& script, double seconds) {
-        const fs::path script_file = write_file("script.json", script);
-        const fs::path report_file = dir_ / "report.json";
         const std::string room(kShowroom);
-        const auto run = app_testing::run_tolvaneer(headless_args(
-            {"--scene", "NewMainMenu", "--seconds", std::to_string(seconds), "--script",
-             script_file.string(), "--report", report_file.string(), "--watch",
-             room + "/NewCarsUnlocked", "--watch", room + "/NotEnoughCoins", "--watch",
-             room + "/Stage/Vehicles/SportsCar", "--watch", "Canvas/CarSelectPanel/StartButton"}));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array()))
-            EXPECT_EQ(step.value("result", ""), "done") << step;
-        for (const auto& line : report.value("log", json::array()))
-            EXPECT_NE(line.value("level", ""), "error") << line;
+        const json report = e2e::run_for_report(
+            headless_args({"--scene", "NewMainMenu", "--seconds", std::to_string(seconds), "--script",
+                           write_file("script.json", script).string(), "--watch", room + "/NewCarsUnlocked",
+                           "--watch", room + "/NotEnoughCoins", "--watch", room + "/Stage/Vehicles/SportsCar",
+                           "--watch", "Canvas/CarSelectPanel/StartButton"}),
+            dir_ / "report.json");
+        e2e::expect_script_done(report);
+        e2e::expect_clean_log(report);
         return report;
-    }
-
-    static bool watched_active(const json& report, const std::string& path) {
-        for (const auto& w : report.value("watch", json::array()))
-            if (w.value("path", "") == path) return w.value("active", false);
-        ADD_FAILURE() << "not watched: " << path;
-        return false;
     }
 };
 

@@ -5,15 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::logged;
+using e2e::watched_active;
 
 constexpr const char* kDialog = "Canvas/Consent/Dialog";
 constexpr const char* kPopup = "Canvas/InternetConnectionPopup";
@@ -36,38 +38,18 @@ protected:
 
     // Starts the game at build index 0 for `seconds`, the script tapping what the player taps.
     json play(const std::string& script, double seconds, bool offline = false) {
-        const fs::path script_file = write_file("script.json", script);
-        const fs::path report_file = dir_ / "report.json";
-        std::vector<std::string> args{"--assets",  assets_.string(),
-                                      "--seconds", std::to_string(seconds),
-                                      "--script",  script_file.string(),
-                                      "--report",  report_file.string(),
-                                      "--watch",   kDialog,
-                                      "--watch",   kPopup};
+        std::vector<std::string> args{"--assets", assets_.string(), "--seconds", std::to_string(seconds),
+                                      "--script", write_file("script.json", script).string(),
+                                      "--watch",  kDialog,
+                                      "--watch",  kPopup};
         if (offline) args.push_back("--offline");
-        const auto run = app_testing::run_tolvaneer(headless_args(args));
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        std::ifstream in(report_file);
-        json report = json::parse(in, nullptr, false);
-        EXPECT_FALSE(report.is_discarded()) << run.err;
-        for (const auto& step : report.value("script", json::array()))
-            EXPECT_EQ(step.value("result", ""), "done") << step;
-        for (const auto& line : report.value("log", json::array()))
-            EXPECT_NE(line.value("level", ""), "error") << line;
+        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
+        e2e::expect_script_done(report);
+        e2e::expect_clean_log(report);
         return report;
     }
 
     static std::string scene(const json& report) { return report["scene"].value("name", ""); }
-    static bool watched_active(const json& report, const std::string& path) {
-        for (const auto& w : report.value("watch", json::array()))
-            if (w.value("path", "") == path) return w.value("active", false);
-        return false;
-    }
-    static bool logged(const json& report, const std::string& text) {
-        for (const auto& line : report.value("log", json::array()))
-            if (line.value("text", "") == text) return true;
-        return false;
-    }
     // The consent flag the ad service was first started with.
     static std::optional<bool> ad_consent(const json& report) {
         for (const auto& call : report.value("ads", json::array()))
