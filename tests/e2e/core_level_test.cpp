@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/app/binary_run.h"
 #include "tests/e2e/run_report.h"
+#include "tests/e2e/test_assets.h"
 
 namespace {
 
@@ -24,12 +24,9 @@ class CoreLevelRun : public app_testing::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        assets_ = dir_ / "assets";
-        fs::create_directories(assets_ / "scenes");
-        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "layers.json", assets_ / "layers.json");
-        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "sounds", assets_ / "sounds", fs::copy_options::recursive);
-        fs::copy(fs::path(TOLVANEER_TEST_DIR) / "assets/scenes/core_level.json", assets_ / "scenes/1.json");
-        std::ofstream(assets_ / "scenes/build.json") << R"({"scenes": ["Splash", "NewMainMenu", "1"]})";
+        assets_ = e2e::small_assets(dir_ / "assets",
+                                    {{"1", fs::path(TOLVANEER_TEST_DIR) / "assets/scenes/core_level.json"}},
+                                    {"Splash", "NewMainMenu", "1"});
     }
 
     // Runs level 1 for `seconds` with the script and returns the report.

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "tests/app/binary_run.h"
 #include "tests/e2e/run_report.h"
+#include "tests/e2e/test_assets.h"
 
 namespace {
 
@@ -38,22 +38,17 @@ protected:
     // A copy of the game's assets in which the enemies, each with its drums behind it, stand in a
     // line straight ahead of the car.
     fs::path level_with_enemies_ahead() {
-        const fs::path assets = dir_ / "assets";
-        fs::copy(TOLVANEER_ASSET_DIR, assets, fs::copy_options::recursive);
-        std::ifstream in(assets / "scenes/4.json");
-        json level = json::parse(in);
-        in.close();
-        const float kFirst = 10, kSpacing = 12;
-        for (json& object : level["objects"]) {
-            const std::string name = object.value("name", "");
-            for (int i = 0; i < 3; ++i) {
-                const float z = kFirst + kSpacing * i;
-                if (name == "Enemy" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.55, z};
-                if (name == "Drums" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.6, z + 2.6};
+        return e2e::game_assets_with(dir_ / "assets", "4", [](json& level) {
+            const float kFirst = 10, kSpacing = 12;
+            for (json& object : level["objects"]) {
+                const std::string name = object.value("name", "");
+                for (int i = 0; i < 3; ++i) {
+                    const float z = kFirst + kSpacing * i;
+                    if (name == "Enemy" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.55, z};
+                    if (name == "Drums" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.6, z + 2.6};
+                }
             }
-        }
-        std::ofstream(assets / "scenes/4.json") << level.dump(1);
-        return assets;
+        });
     }
 
     // How many log lines begin with `prefix`.

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "tests/app/binary_run.h"
 #include "tests/e2e/run_report.h"
+#include "tests/e2e/test_assets.h"
 
 namespace {
 
@@ -48,16 +48,11 @@ protected:
 
     // A copy of the game's assets in which the plane starts parked at (x, z).
     fs::path level_with_plane_at(float x, float z) {
-        const fs::path assets = dir_ / "assets";
-        fs::copy(TOLVANEER_ASSET_DIR, assets, fs::copy_options::recursive);
-        std::ifstream in(assets / "scenes/3.json");
-        json level = json::parse(in);
-        in.close();
-        for (json& object : level["objects"])
-            if (object.value("id", "") == "plane" || object.value("id", "") == "camrig")
-                object["transform"]["position"] = {x, 1.25, z};
-        std::ofstream(assets / "scenes/3.json") << level.dump(1);
-        return assets;
+        return e2e::game_assets_with(dir_ / "assets", "3", [&](json& level) {
+            for (json& object : level["objects"])
+                if (object.value("id", "") == "plane" || object.value("id", "") == "camrig")
+                    object["transform"]["position"] = {x, 1.25, z};
+        });
     }
 };
 

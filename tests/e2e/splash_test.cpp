@@ -9,6 +9,7 @@
 
 #include "tests/app/binary_run.h"
 #include "tests/e2e/run_report.h"
+#include "tests/e2e/test_assets.h"
 
 namespace {
 
@@ -24,16 +25,11 @@ class SplashRun : public app_testing::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        assets_ = dir_ / "assets";
-        fs::create_directories(assets_ / "scenes");
-        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "layers.json", assets_ / "layers.json");
-        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "sounds", assets_ / "sounds",
-                 fs::copy_options::recursive);
-        fs::copy(fs::path(TOLVANEER_ASSET_DIR) / "scenes/Splash.json",
-                 assets_ / "scenes/Splash.json");
-        fs::copy(fs::path(TOLVANEER_TEST_DIR) / "e2e/assets/scenes/splash_menu.json",
-                 assets_ / "scenes/NewMainMenu.json");
-        std::ofstream(assets_ / "scenes/build.json") << R"({"scenes": ["Splash", "NewMainMenu"]})";
+        assets_ = e2e::small_assets(
+            dir_ / "assets",
+            {{"Splash", fs::path(TOLVANEER_ASSET_DIR) / "scenes/Splash.json"},
+             {"NewMainMenu", fs::path(TOLVANEER_TEST_DIR) / "e2e/assets/scenes/splash_menu.json"}},
+            {"Splash", "NewMainMenu"});
     }
 
     // Starts the game at build index 0 for `seconds`, the script tapping what the player taps.
