@@ -1,12 +1,11 @@
 // Every UI animation component reads its fields from a scene file and runs from there.
 #include <gtest/gtest.h>
 
-#include "platform/assets/json_scene_source.h"
 #include "platform/game_object.h"
 #include "platform/render/animator.h"
 #include "platform/render/cloth.h"
 #include "platform/ui/image.h"
-#include "tests/support/test_world.h"
+#include "tests/support/json_scene_world.h"
 #include "ui/disable_me.h"
 #include "ui/env.h"
 #include "ui/flag_animation.h"
@@ -18,13 +17,9 @@
 namespace game {
 namespace {
 
-using testing_support::TestWorld;
 
 TEST(UiAnimationScene, AuthoredComponentsLoadWithTheirFieldsAndRun) {
-    platform::WorldConfig config;
-    config.asset_dir = TOLVANEER_TEST_DIR "/ui/assets";
-    TestWorld world(config);
-    world.set_scene_source(&world.system<platform::JsonSceneSource>());
+    testing_support::JsonSceneWorld world(TOLVANEER_TEST_DIR "/ui/assets");
     world.load_scene("ui_anims");
     world.step();
     ASSERT_EQ(world.active_scene_name(), "ui_anims") << testing::PrintToString(world.log().lines());

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/assets/json_scene_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tween_toggle.h"
+#include "tests/support/json_scene_world.h"
 #include "tests/support/test_world.h"
 
 namespace game {
@@ -69,10 +69,7 @@ TEST_F(PlayUIAnimTest, AnItemWithoutATweenIsLeftAlone) {
 }
 
 TEST(PlayUIAnimScene, TheDelayIsAuthoredAndPlayAnimCanBeBoundToAButton) {
-    platform::WorldConfig config;
-    config.asset_dir = TOLVANEER_TEST_DIR "/ui/assets";
-    TestWorld world(config);
-    world.set_scene_source(&world.system<platform::JsonSceneSource>());
+    testing_support::JsonSceneWorld world(TOLVANEER_TEST_DIR "/ui/assets");
     world.load_scene("ui_anims");
     world.step();
     ASSERT_EQ(world.active_scene_name(), "ui_anims") << testing::PrintToString(world.log().lines());

@@ -5,7 +5,7 @@
 
 #include "platform/assets/json_scene_source.h"
 #include "tests/platform/assets/loader_probe.h"
-#include "tests/platform/assets/test_asset_world.h"
+#include "tests/support/json_scene_world.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ GameObject& child(const GameObject& o, std::size_t i) { return o.transform().chi
 
 class PrefabTest : public ::testing::Test {
 protected:
-    testing_support::TestAssetWorld world;
+    testing_support::JsonSceneWorld world{TOLVANEER_TEST_DIR "/assets"};
 };
 
 TEST_F(PrefabTest, AnInstanceBringsThePrefabsHierarchyWithItsOverrides) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/platform/assets/loader_probe.h"
-#include "tests/platform/assets/test_asset_world.h"
+#include "tests/support/json_scene_world.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
         world.step();
     }
 
-    testing_support::TestAssetWorld world;
+    testing_support::JsonSceneWorld world{TOLVANEER_TEST_DIR "/assets"};
 };
 
 TEST_F(SceneLoaderTest, LoadsTheHierarchyTagsLayersFieldsAndForwardReferences) {

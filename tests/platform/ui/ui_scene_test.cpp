@@ -1,26 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "platform/assets/json_scene_source.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/tween_toggle.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "tests/support/test_world.h"
+#include "tests/support/json_scene_world.h"
 
 namespace {
 
 using platform::GameObject;
 using testing_support::Recorder;
-using testing_support::TestWorld;
 
 // The widgets read from a scene file behave as the ones built in code.
 TEST(UiScene, AuthoredWidgetsLoadAndAnswerTaps) {
-    platform::WorldConfig config;
-    config.asset_dir = TOLVANEER_TEST_DIR "/platform/ui/assets";
-    TestWorld world(config);
-    world.set_scene_source(&world.system<platform::JsonSceneSource>());
+    testing_support::JsonSceneWorld world(TOLVANEER_TEST_DIR "/platform/ui/assets");
     world.load_scene("ui_menu");
     world.step();
     ASSERT_EQ(world.active_scene_name(), "ui_menu") << testing::PrintToString(world.log().lines());
