@@ -1,15 +1,13 @@
 #include "app/input_script.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
-
-#include <fmt/format.h>
 
 namespace app {
 
@@ -156,15 +154,25 @@ std::string parse_input_script(const json& j, const InputNames& names, std::vect
 std::string load_input_script(const std::filesystem::path& file, const InputNames& names,
                               std::vector<ScriptStep>& out) {
     const std::string subject = fmt::format("[{}] ", file.string());
+    const std::string too_large =
+        fmt::format("the script file is larger than {} MiB", kMaxScriptBytes >> 20);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return subject + "no such script file";
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return subject + "cannot read the script file";
+    if (size > kMaxScriptBytes) return subject + too_large;
+    // Read with the cap in hand too: the file may grow after its size was taken.
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) return subject + "cannot read the script file";
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (text.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return subject + "cannot read the script file";
+    if (text.size() > kMaxScriptBytes) return subject + too_large;
     json j;
     try {
-        j = json::parse(text.str());
+        j = json::parse(text);
     } catch (const json::exception& e) {
         return subject + without_tag(e.what());
     }

@@ -23,6 +23,9 @@
 
 namespace app {
 
+// Scripts are outside input, capped like the game's own asset files.
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
 enum class StepKind { Tap, HoldAxis, Key, Back, Swipe, CloseInterstitial, Quit };
 
 // "tap", "hold_axis", "key", "back", "swipe", "close_interstitial", "quit": the step's JSON name.

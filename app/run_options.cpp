@@ -1,12 +1,13 @@
 #include "app/run_options.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <system_error>
+#include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-
-#include <fmt/format.h>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
 
 #include "core/game_info.h"
 
@@ -59,7 +60,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     RunOptions& o = out.options;
     std::string scene, script, report, data_dir, asset_dir, screenshot;
     double seconds = 0;
-    int64_t frames = 0;
+    std::string frames;
     uint64_t seed = 0;
 
     CLI::App cli{fmt::format("{}: a driving-and-mission game.", game::game_name()), "tolvaneer"};
@@ -103,8 +104,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         o.seconds = seconds;
     }
     if (frames_opt->count()) {
-        if (frames < 1) return fail("--frames: expected a whole number of frames, 1 or more");
-        o.frames = frames;
+        // Read here, not by the parser, which lets a number too large for the counter through.
+        int64_t n = 0;
+        const auto [end, ec] = std::from_chars(frames.data(), frames.data() + frames.size(), n);
+        if (ec != std::errc() || end != frames.data() + frames.size() || n < 1)
+            return fail(
+                fmt::format("--frames: expected a whole number of frames from 1 to {}, got \"{}\"",
+                            std::numeric_limits<int64_t>::max(), frames));
+        o.frames = n;
     }
     o.script = script;
     o.report = report;

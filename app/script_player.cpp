@@ -15,6 +15,18 @@ constexpr std::string_view kBackKey = "Escape";
 
 }  // namespace
 
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, ScriptInput& input, platform::Log& log)
+    : steps_(std::move(steps)), input_(input), log_(log) {
+    outcomes_.resize(steps_.size());
+    for (std::size_t i = 0; i < steps_.size(); ++i)
+        (steps_[i].frame ? by_frame_ : by_time_).push_back(i);
+    std::stable_sort(by_frame_.begin(), by_frame_.end(), [&](std::size_t a, std::size_t b) {
+        return *steps_[a].frame < *steps_[b].frame;
+    });
+    std::stable_sort(by_time_.begin(), by_time_.end(),
+                     [&](std::size_t a, std::size_t b) { return *steps_[a].at < *steps_[b].at; });
+}
+
 void ScriptPlayer::before_frame(int64_t frame, double realtime) {
     // Holds end first, so a step may press the same key again in the frame its last hold ends.
     for (auto it = releases_.begin(); it != releases_.end();) {
@@ -27,11 +39,17 @@ void ScriptPlayer::before_frame(int64_t frame, double realtime) {
         if (!error.empty()) note(it->step, error);
         it = releases_.erase(it);
     }
-    for (const ScriptStep& step : steps_) {
+    due_.clear();
+    while (next_by_frame_ < by_frame_.size() && frame >= *steps_[by_frame_[next_by_frame_]].frame)
+        due_.push_back(by_frame_[next_by_frame_++]);
+    while (next_by_time_ < by_time_.size() &&
+           realtime + kTimeTolerance >= *steps_[by_time_[next_by_time_]].at)
+        due_.push_back(by_time_[next_by_time_++]);
+    // Steps due in the same frame are carried out in file order.
+    std::sort(due_.begin(), due_.end());
+    for (const std::size_t i : due_) {
+        const ScriptStep& step = steps_[i];
         Outcome& o = outcomes_[step.index];
-        if (o.started) continue;
-        const bool due = step.frame ? frame >= *step.frame : realtime + kTimeTolerance >= *step.at;
-        if (!due) continue;
         o.started = true;
         o.frame = frame;
         carry_out(step, frame, realtime);

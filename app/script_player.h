@@ -29,10 +29,7 @@ public:
 class ScriptPlayer {
 public:
     // Steps that fail are logged as errors to `log` as they happen.
-    ScriptPlayer(std::vector<ScriptStep> steps, ScriptInput& input, platform::Log& log)
-        : steps_(std::move(steps)), input_(input), log_(log) {
-        outcomes_.resize(steps_.size());
-    }
+    ScriptPlayer(std::vector<ScriptStep> steps, ScriptInput& input, platform::Log& log);
 
     // Called before frame number `frame` (counted from 1) runs, with the real time reached so far.
     void before_frame(int64_t frame, double realtime);
@@ -62,6 +59,11 @@ private:
     ScriptInput& input_;
     platform::Log& log_;
     std::vector<Outcome> outcomes_;
+    // Step indices in the order they fall due, one queue per clock, and how far each has been
+    // played: a frame looks only at the steps due in it.
+    std::vector<std::size_t> by_frame_, by_time_;
+    std::size_t next_by_frame_ = 0, next_by_time_ = 0;
+    std::vector<std::size_t> due_;  // this frame's steps
     std::vector<Release> releases_;
     std::size_t failures_ = 0;
 };

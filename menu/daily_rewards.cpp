@@ -31,6 +31,13 @@ int whole_hours(int64_t ticks) {
                                                 std::numeric_limits<int>::max()));
 }
 
+// The widest debug offset the date arithmetic can hold: the whole calendar, either way.
+constexpr int64_t kMaxDebugHours = LocalDateTime::kMaxTicks / kTicksPerHour;
+
+int64_t debug_ticks(int64_t hours) {
+    return std::clamp(hours, -kMaxDebugHours, kMaxDebugHours) * kTicksPerHour;
+}
+
 }  // namespace
 
 TOLVANEER_DESCRIBE(DailyRewards, "DailyRewards") {
@@ -47,7 +54,12 @@ TOLVANEER_DESCRIBE(DailyRewards, "DailyRewards") {
 
 void DailyRewards::start() {
     read_device_clock();
-    debugTime = static_cast<int64_t>(world().prefs().get_int(DEBUG_TIME, 0)) * kTicksPerHour;
+    const int saved_hours = world().prefs().get_int(DEBUG_TIME, 0);
+    debugTime = debug_ticks(saved_hours);
+    if (debugTime / kTicksPerHour != saved_hours)
+        world().log().error("Daily reward: saved debug offset " + platform::to_text(saved_hours) +
+                            " hours is beyond the calendar; read as " +
+                            platform::to_text(whole_hours(debugTime)) + " hours");
     CheckRewards();
     onInitialize.invoke(false, "");
     debug_log("Last reward day:" + platform::to_text(world().prefs().get_int(LAST_REWARD, 0)));
@@ -56,7 +68,7 @@ void DailyRewards::start() {
 LocalDateTime DailyRewards::current_time() const { return platform::add_ticks(now, debugTime); }
 
 void DailyRewards::advance_debug_time(int hours) {
-    debugTime += static_cast<int64_t>(hours) * kTicksPerHour;
+    debugTime = debug_ticks(debugTime / kTicksPerHour + hours);
 }
 
 int DailyRewards::saved_last_reward() {

@@ -9,9 +9,11 @@ namespace {
 
 void only_keys(const nlohmann::json& o, std::initializer_list<const char*> keys,
                const std::string& where) {
-    for (const auto& [key, _] : o.items())
+    for (const auto& item : o.items()) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             throw FieldError{where + "unknown key \"" + key + "\""};
+    }
 }
 
 std::string name_of(const nlohmann::json& o, const char* key, const std::string& where) {

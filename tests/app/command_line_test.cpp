@@ -45,21 +45,22 @@ TEST_P(CommandLineErrors, EndWithCodeTwoAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineErrors,
-    ::testing::Values(BadArgs{{"--bogus"}, "--bogus"},
-                      BadArgs{{"--seconds"}, "--seconds"},
-                      BadArgs{{"--seconds", "-1"}, "--seconds"},
-                      BadArgs{{"--seconds", "0"}, "--seconds"},
-                      BadArgs{{"--seconds", "soon"}, "--seconds"},
-                      BadArgs{{"--seconds", "inf"}, "--seconds"},
-                      BadArgs{{"--frames", "0"}, "--frames"},
-                      BadArgs{{"--frames", "2.5"}, "--frames"},
-                      BadArgs{{"--seconds", "1", "--frames", "5"}, "excludes"},
-                      BadArgs{{"--seed", "-1"}, "--seed"},
-                      BadArgs{{"--seed", "4294967296"}, "--seed"},
-                      BadArgs{{"--scene", ""}, "--scene"},
-                      BadArgs{{"--assets", "@tmp/no-such-folder"}, "no-such-folder"},
-                      BadArgs{{"--report", "@tmp/missing/r.json"}, "--report"},
-                      BadArgs{{"--script", "@tmp/missing.json", "--report", "@tmp/r.json"}, "no such script file"}));
+    ::testing::Values(
+        BadArgs{{"--bogus"}, "--bogus"}, BadArgs{{"--seconds"}, "--seconds"},
+        BadArgs{{"--seconds", "-1"}, "--seconds"}, BadArgs{{"--seconds", "0"}, "--seconds"},
+        BadArgs{{"--seconds", "soon"}, "--seconds"}, BadArgs{{"--seconds", "inf"}, "--seconds"},
+        BadArgs{{"--frames", "0"}, "--frames"}, BadArgs{{"--frames", "2.5"}, "--frames"},
+        BadArgs{{"--frames", "99999999999999999999"}, "--frames"},
+        BadArgs{{"--frames", "9223372036854775808"}, "--frames"},
+        BadArgs{{"--frames", "-9223372036854775809"}, "--frames"},
+        BadArgs{{"--seconds", "1e999"}, "--seconds"},
+        BadArgs{{"--seconds", "1", "--frames", "5"}, "excludes"},
+        BadArgs{{"--seed", "-1"}, "--seed"}, BadArgs{{"--seed", "4294967296"}, "--seed"},
+        BadArgs{{"--scene", ""}, "--scene"},
+        BadArgs{{"--assets", "@tmp/no-such-folder"}, "no-such-folder"},
+        BadArgs{{"--report", "@tmp/missing/r.json"}, "--report"},
+        BadArgs{{"--script", "@tmp/missing.json", "--report", "@tmp/r.json"},
+                "no such script file"}));
 
 TEST(CommandLine, HelpAndVersionGoToStdoutAndSucceed) {
     const BinaryRun help = run_tolvaneer({"--help"});

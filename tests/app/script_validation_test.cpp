@@ -75,4 +75,23 @@ TEST_F(ScriptFile, ThatIsAFolderIsRejected) {
     EXPECT_THAT(run.err, HasSubstr("no such script file"));
 }
 
+// Scripts are capped like asset files, so a huge one cannot take the machine's memory.
+TEST_F(ScriptFile, LargerThanSixteenMebibytesIsRejected) {
+    const std::string step = R"([{"at": 0, "quit": true}])";
+    constexpr std::size_t kCap = std::size_t{16} << 20;
+    for (const std::size_t size : {kCap, kCap + 1}) {
+        SCOPED_TRACE(size);
+        const fs::path script = write_file("big.json", step + std::string(size - step.size(), ' '));
+        const BinaryRun run =
+            run_tolvaneer(headless_args({"--frames", "5", "--script", script.string()}));
+        if (size == kCap) {
+            EXPECT_EQ(run.exit_code, 0) << run.err;
+        } else {
+            EXPECT_EQ(run.exit_code, 2);
+            EXPECT_THAT(run.err, HasSubstr("tolvaneer: [" + script.string() +
+                                           "] the script file is larger than 16 MiB"));
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // are damaged or odd (no crash, nothing paid twice, no day of the cycle skipped).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -339,6 +340,34 @@ TEST_F(DailyRewardTest, TheDebugOffsetMovesTheClockAndIsSavedWithTheClaim) {
     EXPECT_FALSE(prefs().has_key(game::keys::kLastReward));
     EXPECT_FALSE(prefs().has_key(game::keys::kLastRewardTime));
     EXPECT_FALSE(prefs().has_key(game::keys::kDebugTime));
+}
+
+// Hours beyond the calendar would overflow the clock arithmetic: they are read as its whole
+// span, either way, and a claim saves the offset that was used.
+TEST_F(DailyRewardTest, ASavedDebugOffsetBeyondTheCalendarIsClampedToIt) {
+    constexpr int kSpan = 87'649'415;  // whole hours from 0001-01-01 to 9999-12-31
+    struct Row {
+        int saved;
+        int read;
+    };
+    for (const Row row : {Row{256'204'779, kSpan}, Row{INT_MAX, kSpan}, Row{INT_MIN, -kSpan},
+                          Row{kSpan + 1, kSpan}}) {
+        SCOPED_TRACE(row.saved);
+        claimed(2, 30);
+        prefs().set_int(game::keys::kDebugTime, row.saved);
+        tiles.clear();
+        load();
+        EXPECT_EQ(errors_containing("Daily reward: saved debug offset"), 1);
+        rules_->advance_debug_time(row.read > 0 ? 1 : -1);  // stays at the end of the calendar
+        EXPECT_EQ(rules_->debugTime, int64_t{row.read} * LocalDateTime::kTicksPerHour);
+        if (row.read > 0) {  // that far ahead the claim is days old: day 1 pays
+            ASSERT_EQ(rules_->availableReward, 1);
+            rules_->ClaimPrize();
+            EXPECT_EQ(prefs().get_int(game::keys::kDebugTime), row.read);
+            EXPECT_TRUE(platform::parse_o(prefs().get_string(game::keys::kLastRewardTime)));
+        }
+        world.log().clear();
+    }
 }
 
 // A claim time that cannot be trusted: none of these may pay now, and the cycle goes on with the
