@@ -47,8 +47,13 @@ fs::path default_data_dir() {
 
 fs::path default_asset_dir() {
     std::error_code ec;
-    if (const fs::path dir = executable_dir(); !dir.empty() && fs::is_directory(dir / "assets", ec))
-        return dir / "assets";
+    if (const fs::path dir = executable_dir(); !dir.empty()) {
+        if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
+        // An installed game: P/bin/tolvaneer beside P/share/tolvaneer.
+        if (const fs::path installed = dir.parent_path() / "share/tolvaneer";
+            fs::is_regular_file(installed / "scenes/build.json", ec))
+            return installed;
+    }
 #ifdef TOLVANEER_ASSET_DIR
     if (fs::is_directory(TOLVANEER_ASSET_DIR, ec)) return TOLVANEER_ASSET_DIR;
 #endif

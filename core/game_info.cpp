@@ -3,6 +3,7 @@
 namespace game {
 
 std::string_view game_name() { return "Tolvaneer"; }
-std::string_view game_version() { return "0.1.0"; }
+// The project version of the build (CMakeLists.txt), so the package and the game agree.
+std::string_view game_version() { return TOLVANEER_VERSION; }
 
 }  // namespace game
