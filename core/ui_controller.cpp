@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine_services.h"
 #include "platform/game_object.h"
+#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 #include "platform/type_info.h"
 #include "platform/ui/text.h"
@@ -106,6 +107,15 @@ void UIController::start() {
     w.prefs().set_int(keys::kAdsFrstAttempt, 1);
     debug_log("currentLevel: " + platform::to_text(MMControllerStatics::currentLevel));
     if (AdsManager* a = ads()) a->SHOW_BANNER(AdPlacement::MainMenu);
+}
+
+void UIController::update() {
+    const auto* input = world().find_system<platform::Input>();
+    if (!input || !input->back_key_down()) return;
+    // Only a level in play: the start panel, briefings, results and the pause itself stay put.
+    const bool playing = world().time().scale > 0 && InGameUI && InGameUI->active_self() &&
+                         !(PausePanel && PausePanel->active_self());
+    if (playing) PauseGame();
 }
 
 void UIController::StartLevel() {

@@ -63,6 +63,8 @@ public:
     std::string ad_button_address;
 
     void start() override;
+    // The device's back key pauses a running level.
+    void update() override;
 
     void StartLevel();
     void HintOk();

@@ -39,6 +39,8 @@ void AdsManager::awake() {
 }
 
 void AdsManager::on_enable() {
+    // A later copy has already asked to be removed; it must leave the service's events alone.
+    if (Instance.get() != this) return;
     // The handlers hold a handle, not the facade itself: a copy that removed itself, or a facade
     // gone with the process's last world, is never called back.
     platform::Ref<AdsManager> self(this);
@@ -154,6 +156,8 @@ void AdsManager::SHOW_REWARDED(AdPlacement placeHolder) {
 void AdsManager::HIDE_ALL_ADS() { service().hide_all_ads(); }
 void AdsManager::CallInterstitialAd(AdPlacement placeHolder) { SHOW_INTERTITIAL(placeHolder); }
 void AdsManager::CallBannerAd(AdPlacement placeHolder) { SHOW_BANNER(placeHolder); }
+
+void AdsManager::apply_consent(bool given) { service().initialise(given); }
 
 void AdsManager::AnalyticsTestCall() { send_analytics_event(world(), "TestEvents", "Test", "T"); }
 

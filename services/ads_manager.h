@@ -37,6 +37,9 @@ public:
     void internalRewardedComplete(AdPlacement p);
     void AnalyticsTestCall();
 
+    // Starts the service again with the player's answer, the moment it is given or changed.
+    void apply_consent(bool given);
+
     // Seconds the next refill waits after `failures` loads failed in a row: 0, 2, 4, ... 64.
     static double refill_delay(int failures);
     int failed_loads_in_a_row() const { return failed_loads_; }

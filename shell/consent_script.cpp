@@ -7,6 +7,7 @@
 #include "platform/type_info.h"
 #include "platform/util/number_text.h"
 #include "platform/world.h"
+#include "services/ads_manager.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ void ConsentScript::answer(const char* button, bool closes_question, int consent
     if (dialog) dialog->set_active(false);
     if (closes_question) prefs().set_int(keys::kShowConsent, 1);
     prefs().set_int(keys::kSetConsent, consent);
+    if (AdsManager::Instance) AdsManager::Instance->apply_consent(consent == 1);
     debug_log(std::string("Consent: ") + button + " pressed Consent Given " +
               platform::to_text(prefs().get_int(keys::kSetConsent, 0)));
 }

@@ -17,26 +17,35 @@ TOLVANEER_DESCRIBE(hintLoading, "hintLoading") {
 }
 
 void hintLoading::on_enable() {
-    if (show_on_enable) start_routine(ShowHints(), "ShowHints");
+    if (!show_on_enable) return;
+    // The panel opens with a hint: most loads are over before a 3 s wait would end.
+    show_hint(next_index());
+    start_routine(ShowHints(), "ShowHints");
+}
+
+int hintLoading::next_index() {
+    const int n = static_cast<int>(hints.size());
+    // Stepping on from the end stays past the end, so a large index cannot overflow.
+    if (isLinear) return hintsIndex < n ? hintsIndex + 1 : n;
+    return world().random().range(0, n);
 }
 
 platform::Routine hintLoading::ShowHints() {
-    const int n = static_cast<int>(hints.size());
-    // Stepping on from the end stays past the end, so a large index cannot overflow.
-    if (isLinear)
-        hintsIndex = hintsIndex < n ? hintsIndex + 1 : n;
-    else
-        hintsIndex = world().random().range(0, n);
+    hintsIndex = next_index();
     if (world().time().scale == 0)
         co_await platform::wait_realtime(3);
     else
         co_await platform::wait_seconds(3);
+    show_hint(hintsIndex);
+}
+
+void hintLoading::show_hint(int index) {
+    hintsIndex = index;
     // An index below 0 can only be authored; like one past the end it shows nothing and starts the
     // order again.
-    if (hintsIndex >= 0 && hintsIndex < static_cast<int>(hints.size())) {
+    if (index >= 0 && index < static_cast<int>(hints.size())) {
         if (hint_text)
-            if (auto* text = hint_text->get_component<platform::Text>())
-                text->text = hints[hintsIndex];
+            if (auto* text = hint_text->get_component<platform::Text>()) text->text = hints[index];
     } else {
         hintsIndex = -1;
     }

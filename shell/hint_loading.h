@@ -20,13 +20,18 @@ public:
     platform::Ref<platform::GameObject> hint_text;  // carries the Text that shows the hint
     int hintsIndex = 0;
     bool isLinear = false;  // in order, else at random
-    // The scene's way of starting ShowHints: each time the panel is shown.
+    // The scene's way of starting hints: each time the panel is shown, one hint at once and
+    // ShowHints for the next.
     bool show_on_enable = false;
 
     void on_enable() override;
 
     // Picks a hint and shows it 3 s later; the wait runs on real time while the game is paused.
     platform::Routine ShowHints();
+
+private:
+    int next_index();
+    void show_hint(int index);
 };
 
 }  // namespace game

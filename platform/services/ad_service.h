@@ -39,6 +39,7 @@ class AdService {
 
     virtual ~AdService() = default;
 
+    // A second call changes the consent of a service already started; it is ready only once.
     virtual void initialise(bool consent) = 0;
     virtual void load_interstitial(int placement) = 0;
     virtual void load_rewarded(int placement) = 0;

@@ -46,9 +46,10 @@ AdCall& LocalAdService::record(std::string name, std::optional<int> placement) {
 
 void LocalAdService::initialise(bool consent) {
     record("initialise").consent = consent;
+    // Starting again only changes the consent: the service is ready already.
+    consent_ = consent;
     if (initialised_) return;
     initialised_ = true;
-    consent_ = consent;
     events_.push_back({AdEventKind::Initialised, 0});
 }
 

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "tests/core/level_fixture.h"
 
@@ -208,6 +209,29 @@ TEST_F(GameplayScreen, PauseFreezesSilencesAndAsksForItsAdBreakEvenAfterAQuickRe
     EXPECT_THAT(core_testing::ad_requests(*world), ElementsAre("banner 1", "banner 1", "banner 6", "interstitial 6"));
     EXPECT_NEAR(core_testing::ad_request_time(*world, "banner 6") - paused_at, 1, kFrameSlack);
     EXPECT_TRUE(world->log().contains("pause ads showing"));
+}
+
+TEST_F(GameplayScreen, TheBackKeyPausesALevelInPlayOnly) {
+    load();
+    const auto back = [&] {
+        world->system<platform::Input>().press_key(platform::Key::Escape);
+        world->step();
+        world->system<platform::Input>().release_key(platform::Key::Escape);
+        world->step();
+    };
+    back();  // on the frozen start panel
+    EXPECT_FALSE(active(level.pause_panel));
+    EXPECT_TRUE(active(level.start_panel));
+
+    level.ui->StartLevel();
+    world->step_seconds(kPastTutorial);
+    back();
+    EXPECT_TRUE(active(level.pause_panel));
+    EXPECT_EQ(world->time().scale, 0);
+    EXPECT_EQ(core_testing::analytics(*world).back(), "LevelProgression/Pause/Level0");
+    back();  // paused already: the pause stays, nothing more is sent
+    EXPECT_TRUE(active(level.pause_panel));
+    EXPECT_EQ(core_testing::analytics(*world).back(), "LevelProgression/Pause/Level0");
 }
 
 TEST_F(GameplayScreen, RestartReloadsTheLevelRunning) {

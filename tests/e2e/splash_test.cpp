@@ -46,11 +46,12 @@ protected:
     }
 
     static std::string scene(const json& report) { return report["scene"].value("name", ""); }
-    // The consent flag the ad service was first started with.
+    // The consent flag the ad service was last started with.
     static std::optional<bool> ad_consent(const json& report) {
+        std::optional<bool> last;
         for (const auto& call : report.value("ads", json::array()))
-            if (call.value("name", "") == "initialise") return call.value("consent", false);
-        return std::nullopt;
+            if (call.value("name", "") == "initialise") last = call.value("consent", false);
+        return last;
     }
 
     fs::path assets_;
@@ -80,8 +81,8 @@ TEST_F(SplashRun, AnsweringYesReachesTheMenuWithOneAdFacade) {
     EXPECT_EQ(report["preferences"].value("setConsent", 0), 1);
     EXPECT_TRUE(logged(report, "Consent: Yes pressed Consent Given 1"));
     EXPECT_TRUE(logged(report, "Internet Is reachable"));
-    // The splash's facade starts before the answer exists.
-    EXPECT_EQ(ad_consent(report), false);
+    // The facade started before the answer; the answer reaches the service in the same run.
+    EXPECT_EQ(ad_consent(report), true);
 }
 
 TEST_F(SplashRun, AnsweredConsentIsNotAskedAgainAndReachesTheAdService) {

@@ -49,9 +49,16 @@ TEST_F(AdsManagerTest, TheFirstFacadeStaysAcrossSceneLoadsAndLaterCopiesRemoveTh
     world.step();
     AdsManager* first = AdsManager::Instance.get();
     ASSERT_NE(first, nullptr);
-    world.load_scene("B");
-    world.step(2);
+    for (int load = 0; load < 3; ++load) {
+        world.load_scene("B");
+        world.step(2);
+    }
     EXPECT_EQ(AdsManager::Instance.get(), first);
+    // A copy that removes itself subscribes nothing: each event still has the first one's handler.
+    for (auto kind :
+         {platform::AdEventKind::Initialised, platform::AdEventKind::InterstitialFailedToLoad,
+          platform::AdEventKind::InterstitialClosed})
+        EXPECT_EQ(ads().subscription_count(kind), 1u);
     std::vector<AdsManager*> all;
     world.find_objects_of_type(all);
     EXPECT_EQ(all, std::vector<AdsManager*>{first});

@@ -7,7 +7,10 @@
 #include "core/saved_state.h"
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/text.h"
+#include "services/ads_manager.h"
 #include "shell/consent_script.h"
+#include "shell/consent_switch.h"
 #include "tests/app/binary_run.h"
 #include "tests/support/test_world.h"
 
@@ -40,6 +43,7 @@ struct Launch {
         return prefs().get_int(key);
     }
     bool logged(std::string_view text) { return world.log().contains(text); }
+    bool ads_consent() { return world.system<platform::Services>().local_ads()->consent(); }
 
     TestWorld world;
     ConsentScript* prompt = nullptr;
@@ -78,8 +82,11 @@ TEST_P(ConsentAnswer, StoresTheAnswerLogsItAndDecidesTheNextLaunch) {
     const AnswerCase& c = GetParam();
     {
         Launch launch(data());
+        launch.world.create_object("AdsManager").add_component<AdsManager>();
         ConsentScript& prompt = launch.open();
+        ASSERT_FALSE(launch.ads_consent()) << "the facade starts before the answer";
         (prompt.*c.press)();
+        EXPECT_EQ(launch.ads_consent(), c.set_consent == 1) << "the answer counts at once";
         EXPECT_EQ(launch.world.time().scale, 1);
         EXPECT_FALSE(launch.dialog->active_self());
         EXPECT_EQ(launch.stored(keys::kShowConsent), c.show_consent);
@@ -187,6 +194,34 @@ TEST_F(ConsentTest, ShowConsentDialogBringsTheDialogBackWithoutTouchingTime) {
     prompt.ShowConsentDialog();
     EXPECT_TRUE(launch.dialog->active_self());
     EXPECT_EQ(launch.world.time().scale, 1);
+}
+
+TEST_F(ConsentTest, TheSettingsSwitchShowsTheStoredAnswerAndChangesItAndTheAdServiceAtOnce) {
+    for (int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        TestWorld world;
+        world.prefs().set_int(keys::kSetConsent, stored);
+        world.create_object("AdsManager").add_component<AdsManager>();
+        GameObject& button = world.create_object("ConsentSwitch");
+        button.set_active(false);  // the settings panel opens later
+        auto& label = button.add_component<platform::Text>();
+        auto& consent_switch = button.add_component<ConsentSwitch>();
+        consent_switch.label = platform::Ref<platform::Text>(&label);
+        world.step();
+        button.set_active(true);
+        const auto& ads = *world.system<platform::Services>().local_ads();
+        EXPECT_EQ(label.text, stored ? ConsentSwitch::kGivenText : ConsentSwitch::kRefusedText);
+
+        consent_switch.Toggle();
+        EXPECT_EQ(world.prefs().get_int(keys::kSetConsent), stored ? 0 : 1);
+        EXPECT_EQ(world.prefs().get_int(keys::kShowConsent), 1) << "the splash asks no more";
+        EXPECT_EQ(ads.consent(), stored == 0);
+        EXPECT_EQ(label.text, stored ? ConsentSwitch::kRefusedText : ConsentSwitch::kGivenText);
+
+        consent_switch.Toggle();
+        EXPECT_EQ(world.prefs().get_int(keys::kSetConsent), stored);
+        EXPECT_EQ(ads.consent(), stored == 1);
+    }
 }
 
 }  // namespace

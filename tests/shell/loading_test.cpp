@@ -216,16 +216,21 @@ TEST_F(Hints, APausedScreenStillGetsItsHint) {
     EXPECT_EQ(run(), "b");
 }
 
-TEST_F(Hints, ShowingThePanelStartsAHintAndHidingItStopsIt) {
-    load({"a", "b", "c"}, true, 0, true);
+TEST_F(Hints, ShowingThePanelShowsAHintAtOnceAndTheNextLaterUntilItIsHidden) {
+    load({"a", "b", "c"}, true, -1, true);
     panel_->set_active(true);
+    world.step();
+    EXPECT_EQ(text_->text, "a");  // as the panel opens
     world.step_seconds(1);
-    panel_->set_active(false);  // hidden before its hint came
+    panel_->set_active(false);  // hidden before the next hint came
     world.step_seconds(3);
-    EXPECT_EQ(text_->text, "authored");
+    EXPECT_EQ(text_->text, "a");
     panel_->set_active(true);
+    world.step();
+    EXPECT_EQ(text_->text, "c");  // the hidden run had stepped the order on
     world.step_seconds(3.05);
-    EXPECT_EQ(text_->text, "c");  // each showing stepped the order on
+    EXPECT_EQ(text_->text, "c");  // past the end: nothing, and the order starts again
+    EXPECT_EQ(hint_->hintsIndex, -1);
 }
 
 }  // namespace

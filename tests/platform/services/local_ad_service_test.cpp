@@ -201,14 +201,14 @@ TEST_F(AdServiceTest, AHandlerRemovedByAnEarlierHandlerOfTheSameEventIsNotCalled
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
 }
 
-TEST_F(AdServiceTest, InitialiseRecordsConsentAndAnnouncesItselfOnce) {
+TEST_F(AdServiceTest, InitialiseRecordsConsentAndAnnouncesItselfOnceAndAgainChangesOnlyTheConsent) {
     auto ads = make();
     ads->initialise(false);
     ads->initialise(true);
     at(*ads, 0);
     EXPECT_EQ(events, std::vector<std::string>{"initialised"});
     EXPECT_TRUE(ads->initialised());
-    EXPECT_FALSE(ads->consent());
+    EXPECT_TRUE(ads->consent());
     EXPECT_EQ(ads->call_texts(),
               (std::vector<std::string>{"initialise consent=false", "initialise consent=true",
                                         "event:initialised"}));
