@@ -5,7 +5,7 @@
 #include <numbers>
 #include <random>
 
-
+#include "desktop/sdl_drivers.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/sound_description.h"
 #include "platform/world.h"
@@ -41,15 +41,26 @@ std::vector<float> synthesize(const platform::SoundDescription& sound, int rate)
     double phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
-        const float f = (sound.frequency + (sound.frequency_end - sound.frequency) * t / duration) * pitch;
+        const float f =
+            (sound.frequency + (sound.frequency_end - sound.frequency) * t / duration) * pitch;
         const auto p = static_cast<float>(phase);
         float v = 0;
         switch (sound.waveform) {
-            case platform::Waveform::Sine: v = std::sin(2 * std::numbers::pi_v<float> * p); break;
-            case platform::Waveform::Square: v = p < 0.5f ? 1.0f : -1.0f; break;
-            case platform::Waveform::Triangle: v = 4 * std::abs(p - 0.5f) - 1; break;
-            case platform::Waveform::Sawtooth: v = 2 * p - 1; break;
-            case platform::Waveform::Noise: v = held; break;
+            case platform::Waveform::Sine:
+                v = std::sin(2 * std::numbers::pi_v<float> * p);
+                break;
+            case platform::Waveform::Square:
+                v = p < 0.5f ? 1.0f : -1.0f;
+                break;
+            case platform::Waveform::Triangle:
+                v = 4 * std::abs(p - 0.5f) - 1;
+                break;
+            case platform::Waveform::Sawtooth:
+                v = 2 * p - 1;
+                break;
+            case platform::Waveform::Noise:
+                v = held;
+                break;
         }
         out[i] = v * envelope(sound.envelope, t, duration) * std::clamp(sound.gain, 0.0f, 1.0f);
         phase += f / static_cast<float>(rate);
@@ -61,12 +72,11 @@ std::vector<float> synthesize(const platform::SoundDescription& sound, int rate)
     return out;
 }
 
-AudioOutput::~AudioOutput() {
-    if (device_) SDL_CloseAudioDevice(device_);
-}
+AudioOutput::~AudioOutput() { stop_audio(device_); }
 
 std::string AudioOutput::open(platform::World& world) {
-    for (const auto& [name, sound] : world.system<platform::AudioClips>().all()) clips_[name] = synthesize(sound, kRate);
+    for (const auto& [name, sound] : world.system<platform::AudioClips>().all())
+        clips_[name] = synthesize(sound, kRate);
     SDL_AudioSpec want{}, have{};
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
@@ -74,8 +84,9 @@ std::string AudioOutput::open(platform::World& world) {
     want.samples = 1024;
     want.callback = &AudioOutput::callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device_) return SDL_GetError();
+    std::string why;
+    device_ = open_audio(want, have, why);
+    if (!device_) return why;
     playing_.reserve(64);
     SDL_PauseAudioDevice(device_, 0);
     return {};
@@ -87,7 +98,8 @@ void AudioOutput::update(platform::World& world) {
     SDL_LockAudioDevice(device_);
     for (Playing& p : playing_) p.seen = false;
     for (const platform::AudibleVoice& v : voices_) {
-        auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == v.id; });
+        auto it = std::find_if(playing_.begin(), playing_.end(),
+                               [&](const Playing& p) { return p.id == v.id; });
         if (it != playing_.end()) {
             it->gain = v.gain;
             it->loop = v.loop;
@@ -96,7 +108,8 @@ void AudioOutput::update(platform::World& world) {
         }
         const auto clip = clips_.find(*v.clip);
         if (clip == clips_.end() || clip->second.empty()) continue;
-        const auto cursor = static_cast<std::size_t>(std::max(0.0, v.time) * kRate) % clip->second.size();
+        const auto cursor =
+            static_cast<std::size_t>(std::max(0.0, v.time) * kRate) % clip->second.size();
         playing_.push_back({v.id, &clip->second, cursor, v.gain, v.loop, true});
     }
     std::erase_if(playing_, [](const Playing& p) { return !p.seen; });
@@ -104,7 +117,8 @@ void AudioOutput::update(platform::World& world) {
 }
 
 void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
-    static_cast<AudioOutput*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    static_cast<AudioOutput*>(self)->mix(reinterpret_cast<float*>(stream),
+                                         bytes / static_cast<int>(sizeof(float)));
 }
 
 void AudioOutput::mix(float* out, int frames) {

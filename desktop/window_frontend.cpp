@@ -1,11 +1,12 @@
 #include "desktop/window_frontend.h"
 
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-#include <SDL.h>
-#include <fmt/format.h>
 
 #include "desktop/audio_output.h"
 #include "desktop/batch_2d.h"
@@ -15,6 +16,7 @@
 #include "desktop/frame_target.h"
 #include "desktop/gl.h"
 #include "desktop/scene_renderer.h"
+#include "desktop/sdl_drivers.h"
 #include "desktop/service_overlay.h"
 #include "desktop/test_clicks.h"
 #include "desktop/ui_renderer.h"
@@ -33,30 +35,29 @@ constexpr double kFirstFrame = 1.0 / 60.0;
 struct SdlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool audio = false;
-
     ~SdlWindow() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     }
 
     std::string open(const WindowOptions& o) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
-            return fmt::format("cannot start the video: {}", SDL_GetError());
+        if (std::string e = start_video(); !e.empty()) return e;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            return fmt::format("cannot start the game controllers: {}", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window = SDL_CreateWindow("Tolvaneer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window = SDL_CreateWindow("Tolvaneer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  o.width, o.height, flags);
         if (!window) return fmt::format("cannot open the window: {}", SDL_GetError());
         context = SDL_GL_CreateContext(window);
-        if (!context) return fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        if (!context)
+            return fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
         SDL_GL_SetSwapInterval(1);
-        audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         return {};
     }
 };
@@ -65,7 +66,8 @@ std::string load_ui_font(platform::World& world, Font& font) {
     std::string lookup_error;
     const auto candidates = ui_font_candidates(world.config().asset_dir, lookup_error);
     if (!lookup_error.empty())
-        world.log().error(fmt::format("desktop: [fonts/fonts.json] {}; using the system font", lookup_error));
+        world.log().error(
+            fmt::format("desktop: [fonts/fonts.json] {}; using the system font", lookup_error));
     std::string why = "no candidates";
     for (const auto& file : candidates) {
         std::error_code ec;
@@ -82,7 +84,8 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
                        const std::function<void()>& closed) {
     std::vector<TestClick> clicks;
     if (const char* text = std::getenv("TOLVANEER_CLICKS"))
-        if (std::string e = parse_test_clicks(text, clicks); !e.empty()) return "TOLVANEER_CLICKS: " + e;
+        if (std::string e = parse_test_clicks(text, clicks); !e.empty())
+            return "TOLVANEER_CLICKS: " + e;
 
     SdlWindow sdl;
     if (std::string e = sdl.open(options); !e.empty()) return e;
@@ -100,10 +103,9 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
     WindowInput input(world);
 
     AudioOutput audio;
-    if (!sdl.audio) {
-        world.log().error(fmt::format("desktop: [audio] no sound: {}", SDL_GetError()));
-    } else if (std::string e = audio.open(world); !e.empty()) {
-        world.log().error(fmt::format("desktop: [audio] no sound: {}", e));
+    if (std::string e = audio.open(world); !e.empty()) {
+        std::fprintf(stderr, "tolvaneer: no sound: %s; playing on in silence\n", e.c_str());
+        world.log().debug("desktop: [audio] no sound: " + e);
     }
 
     platform::DeviceService& device = world.system<platform::Services>().device();
@@ -140,7 +142,8 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
                 const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) overlay.toggle();
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
+                overlay.toggle();
             if (overlay.handle(world, e, pw, ph)) continue;
             input.handle(e);
         }
@@ -156,7 +159,8 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
         if (!frame(dt)) break;
 
         if (std::string e = target.begin(pw, ph); !e.empty()) {
-            world.log().error(fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw, ph, e));
+            world.log().error(
+                fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw, ph, e));
             closed();
             break;
         }
@@ -177,7 +181,8 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
     device.set_screenshot_capture({});
     if (!options.screenshot.empty())
         if (std::string e = target.save_png(options.screenshot); !e.empty())
-            world.log().error(fmt::format("desktop: [{}] screenshot failed: {}", options.screenshot.string(), e));
+            world.log().error(
+                fmt::format("desktop: [{}] screenshot failed: {}", options.screenshot.string(), e));
     return {};
 }
 
