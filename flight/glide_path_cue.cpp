@@ -1,0 +1,104 @@
+#include "flight/glide_path_cue.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/game_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/type_info.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+namespace {
+
+// Light text colours that keep well over 4.5:1 against the HUD's dark cue box.
+constexpr platform::Color kAmber{1.0f, 0.78f, 0.25f, 1};
+constexpr platform::Color kGreen{0.45f, 0.95f, 0.45f, 1};
+constexpr platform::Color kRed{1.0f, 0.55f, 0.5f, 1};
+
+constexpr float kDegrees = 57.29578f;
+
+}  // namespace
+
+TOLVANEER_DESCRIBE(GlidePathCue, "GlidePathCue") {
+    d.field("plane", &GlidePathCue::plane)
+        .field("threshold", &GlidePathCue::threshold)
+        .field("panel", &GlidePathCue::panel)
+        .field("pathText", &GlidePathCue::pathText)
+        .field("speedText", &GlidePathCue::speedText)
+        .field("glideAngle", &GlidePathCue::glideAngle)
+        .field("tolerance", &GlidePathCue::tolerance)
+        .field("approachDistance", &GlidePathCue::approachDistance)
+        .field("minHeight", &GlidePathCue::minHeight)
+        .field("touchdownSpeed", &GlidePathCue::touchdownSpeed);
+}
+
+GlideReading read_glide_path(const platform::Vec3& plane, float speed, const platform::Vec3& threshold,
+                             const platform::Vec3& runway_forward, const GlideGeometry& g) {
+    GlideReading r;
+    platform::Vec3 along(runway_forward.x, 0, runway_forward.z);
+    if (glm::length(along) < 1e-6f) return r;
+    along = glm::normalize(along);
+    const platform::Vec3 offset = plane - threshold;
+    r.distance = -glm::dot(offset, along);
+    const float height = offset.y;
+    r.speed = speed;
+    r.slow_enough = speed <= g.touchdownSpeed;
+    if (r.distance <= 0 || r.distance > g.approachDistance || height <= g.minHeight) return r;
+    r.angle = std::atan2(height, r.distance) * kDegrees;
+    const float off = r.angle - g.glideAngle;
+    r.state = off > g.tolerance ? GlideState::Above : off < -g.tolerance ? GlideState::Below : GlideState::OnPath;
+    return r;
+}
+
+void GlidePathCue::update() {
+    reading_ = {};
+    if (plane && threshold) {
+        const auto* rb = plane->get_component<platform::Rigidbody>();
+        const float speed = rb ? glm::length(rb->velocity()) : 0;
+        const platform::Transform& t = threshold->transform();
+        reading_ = read_glide_path(plane->transform().position(), speed, t.position(), t.forward(),
+                                   {glideAngle, tolerance, approachDistance, minHeight, touchdownSpeed});
+    }
+    const bool shown = reading_.state != GlideState::Hidden;
+    if (panel && panel->active_self() != shown) panel->set_active(shown);
+    if (!shown) {
+        shown_state_ = GlideState::Hidden;
+        return;
+    }
+    if (reading_.state != shown_state_) show_path(reading_.state);
+    const int whole_speed = static_cast<int>(std::lround(reading_.speed));
+    if (whole_speed != shown_speed_ || reading_.slow_enough != shown_slow_) show_speed(whole_speed, reading_.slow_enough);
+}
+
+void GlidePathCue::show_path(GlideState state) {
+    shown_state_ = state;
+    if (!pathText) return;
+    switch (state) {
+        case GlideState::Above:
+            pathText->text = "\u25BC HIGH: descend";
+            pathText->color = kAmber;
+            break;
+        case GlideState::Below:
+            pathText->text = "\u25B2 LOW: climb";
+            pathText->color = kRed;
+            break;
+        default:
+            pathText->text = "\u25CF ON PATH";
+            pathText->color = kGreen;
+            break;
+    }
+}
+
+void GlidePathCue::show_speed(int whole_speed, bool slow_enough) {
+    shown_speed_ = whole_speed;
+    shown_slow_ = slow_enough;
+    if (!speedText) return;
+    speedText->text = slow_enough ? fmt::format("\u2714 {} m/s: slow enough to land", whole_speed)
+                                  : fmt::format("\u2716 {} m/s: too fast, land below {:g}", whole_speed, touchdownSpeed);
+    speedText->color = slow_enough ? kGreen : kRed;
+}
+
+}  // namespace game
