@@ -169,19 +169,86 @@ void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch) {
 
 void UiRenderer::draw_gui(platform::World& world, Batch2D& batch, int height) {
     const float h = static_cast<float>(height);
-    for (const platform::GuiCommand& cmd : world.system<platform::GuiSystem>().commands()) {
+    const platform::GuiSystem& gui = world.system<platform::GuiSystem>();
+    for (const platform::GuiCommand& cmd : gui.commands()) {
         if (cmd.kind != platform::GuiCommandKind::DrawTexture || cmd.texture == 0) continue;
+        const platform::TextureDescription* look = gui.texture_look(cmd.texture);
+        Color color = cmd.color;
+        if (look)
+            color = {color.r * look->color.r, color.g * look->color.g, color.b * look->color.b,
+                     color.a * look->color.a};
+        if (look && look->shape != platform::TextureShape::Square) {
+            // Shapes are drawn whole when any of them shows: the GUI's groups are screen-wide.
+            if (platform::intersect(cmd.rect, cmd.clip).width > 0)
+                draw_shape(batch, cmd, *look, color, h);
+            continue;
+        }
         const Rect r = platform::intersect(cmd.rect, cmd.clip);
         if (r.width <= 0 || r.height <= 0) continue;
-        // Corners in GUI space (y down), through the rotation, then turned over for the framebuffer.
-        const Vec2 gui[4] = {{r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}, {r.x, r.y}};
+        // Corners in GUI space (y down), through the rotation, then turned over for the
+        // framebuffer.
+        const Vec2 gui_corners[4] = {
+            {r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}, {r.x, r.y}};
         Vec2 p[4];
         for (int i = 0; i < 4; ++i) {
-            const Vec2 q = cmd.matrix.apply(gui[i]);
+            const Vec2 q = cmd.matrix.apply(gui_corners[i]);
             p[i] = {q.x, h - q.y};
         }
         const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        batch.quad(p, uv, cmd.color, Fill2D::Solid);
+        batch.quad(p, uv, color, Fill2D::Solid);
+    }
+}
+
+void UiRenderer::draw_shape(Batch2D& batch, const platform::GuiCommand& cmd,
+                            const platform::TextureDescription& look, const Color& color,
+                            float height) {
+    // (u, v) in the texture's square, v down, to framebuffer pixels.
+    const auto at = [&](float u, float v) {
+        const Vec2 q = cmd.matrix.apply(
+            Vec2(cmd.rect.x + u * cmd.rect.width, cmd.rect.y + v * cmd.rect.height));
+        return Vec2(q.x, height - q.y);
+    };
+    const auto on_circle = [&](float radius,
+                               float angle) {  // angle 0 points up, clockwise on screen
+        return at(0.5f + radius * std::sin(angle), 0.5f - radius * std::cos(angle));
+    };
+    constexpr int kSegments = 40;
+    const float step = 2 * kPi / kSegments;
+    switch (look.shape) {
+        case platform::TextureShape::Disc:
+            for (int i = 0; i < kSegments; ++i)
+                batch.triangle(at(0.5f, 0.5f), on_circle(0.5f, step * i),
+                               on_circle(0.5f, step * (i + 1)), color);
+            break;
+        case platform::TextureShape::Ring: {
+            const float inner = std::max(0.0f, 0.5f - look.thickness / std::max(look.size.x, 1.0f));
+            for (int i = 0; i < kSegments; ++i) {
+                const Vec2 p[4] = {on_circle(inner, step * i), on_circle(0.5f, step * i),
+                                   on_circle(0.5f, step * (i + 1)),
+                                   on_circle(inner, step * (i + 1))};
+                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                batch.quad(p, uv, color, Fill2D::Solid);
+            }
+            break;
+        }
+        case platform::TextureShape::Arrow:
+            batch.triangle(at(0.5f, 0), at(1, 1), at(0.5f, 0.72f), color);
+            batch.triangle(at(0.5f, 0), at(0.5f, 0.72f), at(0, 1), color);
+            break;
+        case platform::TextureShape::Sweep: {
+            // The leading edge points up; the trail behind it fades out over a sixth of a turn.
+            constexpr int kSlices = 12;
+            const float slice = kPi / 3 / kSlices;
+            for (int i = 0; i < kSlices; ++i) {
+                Color c = color;
+                c.a *= 1.0f - static_cast<float>(i) / kSlices;
+                batch.triangle(at(0.5f, 0.5f), on_circle(0.5f, -slice * (i + 1)),
+                               on_circle(0.5f, -slice * i), c);
+            }
+            break;
+        }
+        case platform::TextureShape::Square:
+            break;
     }
 }
 

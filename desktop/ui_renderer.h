@@ -3,8 +3,9 @@
 // their reference resolution), then the immediate-mode GUI commands of the frame's on_gui pass.
 //
 // UI look: an Image is its colour (sprites have no pictures in this build) cut to its fill
-// amount; a Button darkens its Image while pressed and greys it out when not interactable; Text
-// is DejaVu Sans wrapped in its rect; a Shine is a bright band across its widget. A TweenToggle
+// amount; a GUI texture is the flat shape its description names, in its colour times the tint; a
+// Button darkens its Image while pressed and greys it out when not interactable; Text is DejaVu
+// Sans wrapped in its rect; a Shine is a bright band across its widget. A TweenToggle
 // fades or scales its panel's subtree; scroll views clip their content.
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 namespace platform {
 class GameObject;
+struct GuiCommand;
+struct TextureDescription;
 class Image;
 class World;
 }  // namespace platform
@@ -36,6 +39,9 @@ private:
         platform::Vec2 offset;
     };
 
+    void draw_shape(Batch2D& batch, const platform::GuiCommand& cmd,
+                    const platform::TextureDescription& look, const platform::Color& color,
+                    float height);
     void draw_image(Batch2D& batch, const platform::Image& image, const platform::Rect& px, platform::Color color);
 
     std::vector<Effect> effects_;

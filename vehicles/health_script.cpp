@@ -1,6 +1,7 @@
 #include "vehicles/health_script.h"
 
 #include "core/game_manager_script.h"
+#include "flight/radar_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
@@ -22,9 +23,6 @@ constexpr double kWreckDelay = 0.1;
 constexpr double kRemoveDelay = 3;
 constexpr double kPickupHide = 1;
 constexpr double kPickupReturn = 10;
-// The rear-view toggle switches the radar on this vehicle, which is found by its type name.
-constexpr std::string_view kRadarType = "RadarSystem";
-
 void show(const HealthScript::ObjectRef& object, bool on) {
     if (object) object->set_active(on);
 }
@@ -174,9 +172,8 @@ void HealthScript::reSpawnPlayerCar() {
 }
 
 void HealthScript::OnBackCamera() {
-    platform::Component* radar = nullptr;
-    if (const platform::TypeInfo* type = platform::TypeRegistry::find(kRadarType))
-        radar = game_object().get_component(*type);
+    // The vehicle's radar, on the vehicle or on one of its parts (the shared radar prefab).
+    auto* radar = game_object().get_component_in_children<RadarSystem>(true);
     if (isBackCameraOn) {
         show(BackCameraObject, false);
         if (radar) radar->set_enabled(true);

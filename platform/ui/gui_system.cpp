@@ -1,6 +1,8 @@
 #include "platform/ui/gui_system.h"
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/world.h"
 
@@ -26,6 +28,42 @@ GuiMatrix GuiMatrix::rotation_about(float degrees, Vec2 pivot) {
 GuiSystem::GuiSystem(World& world) : world_(world) {
     commands_.reserve(256);
     groups_.reserve(16);
+    if (world.config().asset_dir.empty()) return;
+    const auto file = world.config().asset_dir / "textures" / "textures.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::string error;
+    if (!load_textures(file, error)) world.log().error(error);
+}
+
+bool GuiSystem::load_textures(const std::filesystem::path& file, std::string& error) {
+    const std::string where = "gui: [" + file.filename().string() + "] ";
+    std::ifstream in(file);
+    if (!in) {
+        error = where + "cannot be read";
+        return false;
+    }
+    std::vector<TextureDescription> textures;
+    try {
+        if (!parse_textures(nlohmann::json::parse(in), textures, error)) {
+            error = where + error;
+            return false;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        error = where + e.what();
+        return false;
+    }
+    for (auto& look : texture_looks_) look.reset();
+    for (auto& t : textures) {
+        const TextureId id = texture(t.name);
+        texture_sizes_[id] = t.size;
+        texture_looks_[id] = std::move(t);
+    }
+    return true;
+}
+
+const TextureDescription* GuiSystem::texture_look(TextureId id) const {
+    return id < texture_looks_.size() && texture_looks_[id] ? &*texture_looks_[id] : nullptr;
 }
 
 void GuiSystem::set_screen_size(int width, int height) {
@@ -44,6 +82,7 @@ TextureId GuiSystem::texture(std::string_view name) {
     const auto id = static_cast<TextureId>(texture_names_.size());
     texture_names_.emplace_back(name);
     texture_sizes_.emplace_back(0);
+    texture_looks_.emplace_back();
     texture_ids_.emplace(std::string(name), id);
     return id;
 }

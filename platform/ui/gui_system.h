@@ -10,6 +10,8 @@
 // Textures are named by interned ids: the first use of a name stores it once, later uses are a
 // hash lookup, so a steady-state pass allocates nothing (the command list keeps its capacity).
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +20,7 @@
 #include "platform/math.h"
 #include "platform/system.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/texture_description.h"
 
 namespace platform {
 
@@ -69,11 +72,18 @@ public:
     int screen_height() const { return height_; }
     void set_screen_size(int width, int height);
 
-    // Textures by name. Sizes are registered by whoever loads the images; unknown ones are 0 × 0.
+    // Textures by name. The asset folder's textures file (if any) describes them when the system
+    // is made; a broken file is reported in the world's error log and describes none. Unknown
+    // textures are 0 × 0 and have no look.
     TextureId texture(std::string_view name);
     const std::string& texture_name(TextureId id) const;
     Vec2 texture_size(TextureId id) const;
     void set_texture_size(std::string_view name, Vec2 size);
+    // Replaces every description with the file's; on a fault keeps the current ones and returns
+    // false with `error` naming the file, the texture and the key.
+    bool load_textures(const std::filesystem::path& file, std::string& error);
+    // How a texture is drawn; null when no file describes it.
+    const TextureDescription* texture_look(TextureId id) const;
 
     // Commands, for on_gui(). Rects are in the coordinates of the innermost open group.
     void draw_texture(const Rect& rect, TextureId texture);
@@ -119,6 +129,7 @@ private:
     std::unordered_map<std::string, TextureId, StringHash, std::equal_to<>> texture_ids_;
     std::vector<std::string> texture_names_{std::string()};
     std::vector<Vec2> texture_sizes_{Vec2(0)};
+    std::vector<std::optional<TextureDescription>> texture_looks_{std::nullopt};
 };
 
 }  // namespace platform

@@ -1,15 +1,18 @@
 // Health and damage of the player and of enemies, with contacts injected at exact speeds.
+#include "vehicles/health_script.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game_manager_script.h"
+#include "flight/radar_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/gui_system.h"
 #include "platform/ui/image.h"
 #include "tests/support/test_world.h"
-#include "vehicles/health_script.h"
 
 namespace {
 
@@ -309,6 +312,32 @@ TEST_F(HealthScriptTest, ADestroyedPlayerRespawnsAtHalfHealthStillDisabled) {
     // Brought back, but neither the component nor the wheels come back with it.
     EXPECT_FALSE(player->enabled());
     EXPECT_FALSE(wheel.active_self());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HealthScriptTest, TheRearViewAndTheVehiclesRadarTakeTurns) {
+    GameObject& rear = world.create_object("RearCamera");
+    rear.set_active(false);
+    player->BackCameraObject = rear;
+    // The radar sits on a part of the vehicle, as the shared radar prefab does.
+    GameObject& mount = world.create_object("Radar", &player->transform());
+    auto& radar = mount.add_component<game::RadarSystem>();
+    radar.NavBG = "radar background";
+    world.step();
+    struct Step {
+        bool rear_shown, radar_on;
+    };
+    for (const Step expected : {Step{true, false}, Step{false, true}, Step{true, false}}) {
+        player->OnBackCamera();
+        EXPECT_EQ(rear.active_self(), expected.rear_shown);
+        EXPECT_EQ(radar.enabled(), expected.radar_on);
+        EXPECT_EQ(player->isBackCameraOn, expected.rear_shown);
+        world.step();
+        EXPECT_EQ(world.system<platform::GuiSystem>().commands().empty(), !expected.radar_on);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "tests/support/test_world.h"
@@ -132,6 +134,58 @@ TEST_F(GuiFixture, TexturesAreInternedWithTheirSizesAndTheScreenSizeIsSettable) 
     gui().set_screen_size(0, 100);
     EXPECT_EQ(gui().screen_width(), 1920);
     EXPECT_TRUE(world.log().contains("gui: [screen] ignored a size of 0 x 100"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuiTextures, TheGamesTexturesFileDescribesTheRadar) {
+    TestWorld world({.asset_dir = TOLVANEER_ASSET_DIR});
+    GuiSystem& gui = world.system<GuiSystem>();
+    const platform::TextureId blip = gui.texture("radar/target");
+    ASSERT_NE(gui.texture_look(blip), nullptr);
+    EXPECT_EQ(gui.texture_look(blip)->shape, platform::TextureShape::Disc);
+    EXPECT_EQ(gui.texture_size(blip), Vec2(16, 16));
+    EXPECT_EQ(gui.texture_look(gui.texture("no such texture")), nullptr);
+    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty());
+}
+
+TEST(GuiTextures, ABrokenFileNamesTheTextureAndKeyAndKeepsWhatWasThere) {
+    TestWorld world;
+    GuiSystem& gui = world.system<GuiSystem>();
+    const auto file = std::filesystem::temp_directory_path() / "tolvaneer_gui_textures_test.json";
+    const auto write = [&](const char* text) { std::ofstream(file) << text; };
+    std::string error;
+    write(R"({"textures": {"dot": {"size": [8, 6], "shape": "disc", "color": [1, 0, 0, 1]}}})");
+    ASSERT_TRUE(gui.load_textures(file, error)) << error;
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"textures": {"dot": {"shape": "disc"}}})", "texture \"dot\": \"size\" is missing"},
+        {R"({"textures": {"dot": {"size": [8, 0]}}})",
+         "texture \"dot\": \"size\": expected [width, height]"},
+        {R"({"textures": {"dot": {"size": [8, 8], "shape": "star"}}})",
+         "\"shape\": expected square, disc"},
+        {R"({"textures": {"dot": {"size": [8, 8], "colour": [1, 1, 1, 1]}}})",
+         "unknown key \"colour\""},
+        {R"({"textures": {"dot": {"size": [8, 8], "color": [1, 2, 1, 1]}}})",
+         "\"color\": expected [r, g, b, a]"},
+        {R"({"dot": {}})", "expected {\"textures\""},
+        {R"({"textures": {)", "parse error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        write(c.text);
+        EXPECT_FALSE(gui.load_textures(file, error));
+        EXPECT_NE(error.find("gui: [tolvaneer_gui_textures_test.json] "), std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(gui.texture_size(gui.texture("dot")), Vec2(8, 6));
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
