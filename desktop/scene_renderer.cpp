@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/scene_shaders.h"
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/cloth.h"
@@ -24,69 +25,28 @@ using platform::Vec4;
 
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
-uniform mat4 u_view_projection;
-uniform vec3 u_sway;
-uniform float u_phase;
-out vec3 v_normal;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    // Cloth: points away from the sheet's origin swing further, in a travelling wave.
-    float reach = min(length(a_position), 2.0);
-    world.xyz += u_sway * reach * (0.6 + 0.4 * sin(u_phase + dot(a_position, vec3(2.3, 1.1, 1.7))));
-    v_normal = u_normal_matrix * a_normal;
-    gl_Position = u_view_projection * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 v_normal;
-uniform vec4 u_color;
-uniform vec3 u_light_direction;
-uniform vec3 u_light_color;
-out vec4 frag_color;
-void main() {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -u_light_direction), 0.0);
-    vec3 lit = u_color.rgb * (0.35 + 0.65 * diffuse * u_light_color);
-    frag_color = vec4(lit, u_color.a);
-}
-)";
-
-constexpr const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
-layout(location = 2) in float a_size;
-uniform mat4 u_view_projection;
-uniform float u_pixels_per_metre;
-out vec4 v_color;
-void main() {
-    gl_Position = u_view_projection * vec4(a_position, 1.0);
-    gl_PointSize = clamp(a_size * u_pixels_per_metre / max(gl_Position.w, 0.01), 1.0, 256.0);
-    v_color = a_color;
-}
-)";
-
-constexpr const char* kParticleFragment = R"(#version 330 core
-in vec4 v_color;
-out vec4 frag_color;
-void main() {
-    vec2 d = gl_PointCoord * 2.0 - 1.0;
-    float r = dot(d, d);
-    if (r > 1.0) discard;
-    frag_color = vec4(v_color.rgb, v_color.a * (1.0 - r));
-}
-)";
-
 constexpr uint64_t kEvictAfterFrames = 300;
-const Vec3 kSkyColor{0.55f, 0.72f, 0.9f};
+const Vec3 kHorizon{0.78f, 0.84f, 0.9f};
+const Vec3 kZenith{0.3f, 0.5f, 0.85f};
+constexpr float kFogDensity = 1.0f / 420;  // per metre: a haze at a few hundred metres
+constexpr float kShadowReach = 45;         // metres around the view's focus that cast shadows
+constexpr int kShadowMapSize = 2048;
+constexpr GLsizei kVertexFloats = 10;  // position, normal, colour
 
-uint64_t key_of(const platform::Handles::Id& id) { return uint64_t{id.index} << 32 | id.generation; }
+// World to the shadow map's clip space: the sun looks down on a square around the point the camera
+// looks at, a little ahead of the camera.
+platform::Mat4 light_matrix(const platform::Camera& camera, const Vec3& sun) {
+    const platform::Transform& t = camera.transform();
+    const Vec3 focus = t.position() + t.forward() * (kShadowReach * 0.6f);
+    const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const platform::Mat4 view = glm::lookAt(focus - sun * 150.0f, focus, up);
+    return glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 320.0f) *
+           view;
+}
+
+uint64_t key_of(const platform::Handles::Id& id) {
+    return uint64_t{id.index} << 32 | id.generation;
+}
 
 }  // namespace
 
@@ -98,11 +58,22 @@ SceneRenderer::~SceneRenderer() {
     }
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
+    if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+    if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+    if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
 }
 
 std::string SceneRenderer::init() {
-    if (std::string e = mesh_shader_.build(kMeshVertex, kMeshFragment); !e.empty()) return "mesh " + e;
-    if (std::string e = particle_shader_.build(kParticleVertex, kParticleFragment); !e.empty()) return "particle " + e;
+    using namespace shaders;
+    if (std::string e = mesh_shader_.build(kMeshVertex, kMeshFragment); !e.empty())
+        return "mesh " + e;
+    if (std::string e = depth_shader_.build(kDepthVertex, kDepthFragment); !e.empty())
+        return "shadow " + e;
+    if (std::string e = sky_shader_.build(kSkyVertex, kSkyFragment); !e.empty()) return "sky " + e;
+    if (std::string e = particle_shader_.build(kParticleVertex, kParticleFragment); !e.empty())
+        return "particle " + e;
+    glGenVertexArrays(1, &sky_vao_);
+    if (std::string e = make_shadow_map(); !e.empty()) return e;
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
     glBindVertexArray(particle_vao_);
@@ -111,9 +82,11 @@ std::string SceneRenderer::init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     return {};
 }
@@ -129,30 +102,40 @@ SceneRenderer::GpuMesh& SceneRenderer::upload(const platform::Mesh& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        constexpr GLsizei stride = kVertexFloats * sizeof(float);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(6 * sizeof(float)));
         glBindVertexArray(0);
     } else if (g.version == mesh.version()) {
         return g;
     }
     const auto& vertices = mesh.vertices();
     const auto& normals = mesh.normals();
+    const auto& colors = mesh.colors();
     const bool have_normals = normals.size() == vertices.size();
-    vertex_data_.resize(vertices.size() * 6);
+    const bool have_colors = colors.size() == vertices.size();
+    vertex_data_.resize(vertices.size() * kVertexFloats);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vec3 n = have_normals ? normals[i] : Vec3(0, 1, 0);
-        float* v = &vertex_data_[i * 6];
+        const platform::Color c = have_colors ? colors[i] : platform::Color{};  // all paint
+        float* v = &vertex_data_[i * kVertexFloats];
         v[0] = vertices[i].x, v[1] = vertices[i].y, v[2] = vertices[i].z;
         v[3] = n.x, v[4] = n.y, v[5] = n.z;
+        v[6] = c.r, v[7] = c.g, v[8] = c.b, v[9] = c.a;
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_data_.size() * sizeof(float)), vertex_data_.data(),
-                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_data_.size() * sizeof(float)),
+                 vertex_data_.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
                  mesh.triangles().data(), GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
     g.version = mesh.version();
@@ -160,7 +143,83 @@ SceneRenderer::GpuMesh& SceneRenderer::upload(const platform::Mesh& mesh) {
     return g;
 }
 
-void SceneRenderer::draw(platform::World& world, int width, int height, float dt) {
+std::string SceneRenderer::make_shadow_map() {
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadow_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete ? std::string() : "the shadow map's framebuffer is incomplete";
+}
+
+void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
+                                    const platform::Mat4& light) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    GLint viewport[4], scissor[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glScissor(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depth_shader_.id());
+    glUniformMatrix4fv(depth_shader_.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light));
+    const GLint model_at = depth_shader_.uniform("u_model");
+    // Back faces only (seen from the sun), so lit faces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    for (const platform::MeshRenderer* mr : registry.renderers()) {
+        const platform::MeshFilter* filter = mr->filter();
+        if (!filter || !filter->shared_mesh || filter->shared_mesh->triangle_count() == 0 ||
+            mr->color.a < 0.99f)
+            continue;
+        const GpuMesh& g = upload(*filter->shared_mesh);
+        const platform::Mat4 model = mr->game_object().transform().local_to_world();
+        glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(model));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+}
+
+void SceneRenderer::draw_sky(const platform::Mat4& view_projection, const Vec3& sun) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_shader_.id());
+    const platform::Mat4 inverse = glm::inverse(view_projection);
+    glUniformMatrix4fv(sky_shader_.uniform("u_inverse_view_projection"), 1, GL_FALSE,
+                       glm::value_ptr(inverse));
+    glUniform3fv(sky_shader_.uniform("u_horizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(sky_shader_.uniform("u_zenith"), 1, glm::value_ptr(kZenith));
+    glUniform3fv(sky_shader_.uniform("u_sun"), 1, glm::value_ptr(sun));
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::draw(platform::World& world, int width, int height, float dt,
+                         const RenderQuality& quality) {
+    quality_ = quality;
     ++frame_;
     dt_ = dt;
     time_ += dt;
@@ -184,28 +243,15 @@ void SceneRenderer::draw(platform::World& world, int width, int height, float dt
     if (frame_ % kEvictAfterFrames == 0) evict_unused();
 }
 
-void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& camera, int width, int height) {
+void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& camera, int width,
+                                int height) {
     const platform::PixelRect r = camera.pixel_rect(width, height);
     if (r.width <= 0 || r.height <= 0) return;
     glViewport(r.x, r.y, r.width, r.height);
     glScissor(r.x, r.y, r.width, r.height);
-    switch (camera.clear_flags) {
-        case platform::CameraClearFlags::Skybox:
-            glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case platform::CameraClearFlags::SolidColor: {
-            const platform::Color& b = camera.background_color;
-            glClearColor(b.r, b.g, b.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        }
-        case platform::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case platform::CameraClearFlags::Nothing: break;
-    }
-
     const platform::Mat4 view_projection =
-        camera.projection_matrix(static_cast<float>(r.width) / static_cast<float>(r.height)) * camera.view_matrix();
+        camera.projection_matrix(static_cast<float>(r.width) / static_cast<float>(r.height)) *
+        camera.view_matrix();
     const platform::RenderRegistry& registry = world.system<platform::RenderRegistry>();
     Vec3 light_direction = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
     Vec3 light_color(1);
@@ -213,9 +259,43 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
         light_direction = glm::normalize(light->direction());
         light_color = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
     }
+    const bool outdoors =
+        camera.clear_flags == platform::CameraClearFlags::Skybox && !camera.orthographic;
+    switch (camera.clear_flags) {
+        case platform::CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            draw_sky(view_projection, light_direction);
+            break;
+        case platform::CameraClearFlags::SolidColor: {
+            const platform::Color& b = camera.background_color;
+            glClearColor(b.r, b.g, b.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case platform::CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case platform::CameraClearFlags::Nothing:
+            break;
+    }
+
+    const bool shadows = quality_.shadows && !camera.orthographic;
+    const platform::Mat4 light = light_matrix(camera, light_direction);
+    if (shadows) draw_shadow_map(registry, light);
 
     glUseProgram(mesh_shader_.id());
-    glUniformMatrix4fv(mesh_shader_.uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glUniform1i(mesh_shader_.uniform("u_shadow_map"), 0);
+    glUniform1i(mesh_shader_.uniform("u_shadows"), shadows ? 2 : 0);
+    glUniform1f(mesh_shader_.uniform("u_shadow_texel"), 1.0f / kShadowMapSize);
+    glUniformMatrix4fv(mesh_shader_.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light));
+    const Vec3 eye = camera.transform().position();
+    glUniform3fv(mesh_shader_.uniform("u_eye"), 1, glm::value_ptr(eye));
+    glUniform3fv(mesh_shader_.uniform("u_fog_color"), 1, glm::value_ptr(kHorizon));
+    glUniform1f(mesh_shader_.uniform("u_fog_density"), outdoors ? kFogDensity : 0.0f);
+    glUniformMatrix4fv(mesh_shader_.uniform("u_view_projection"), 1, GL_FALSE,
+                       glm::value_ptr(view_projection));
     glUniform3fv(mesh_shader_.uniform("u_light_direction"), 1, glm::value_ptr(light_direction));
     glUniform3fv(mesh_shader_.uniform("u_light_color"), 1, glm::value_ptr(light_color));
     const GLint model_at = mesh_shader_.uniform("u_model");
@@ -235,8 +315,9 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
         Vec3 sway(0);
         for (const platform::Cloth* cloth : registry.cloths()) {
             if (&cloth->game_object() != &o) continue;
-            const Vec3 gust = cloth->random_acceleration *
-                              Vec3(std::sin(time_ * 1.3f), std::sin(time_ * 1.7f + 1), std::sin(time_ * 2.1f + 2));
+            const Vec3 gust = cloth->random_acceleration * Vec3(std::sin(time_ * 1.3f),
+                                                                std::sin(time_ * 1.7f + 1),
+                                                                std::sin(time_ * 2.1f + 2));
             sway = (cloth->external_acceleration + gust) * 0.03f;
             if (const float l = glm::length(sway); l > 1) sway /= l;
         }
@@ -255,28 +336,34 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
 void SceneRenderer::draw_particles(platform::World& world, const platform::Camera& camera,
                                    const platform::Mat4& view_projection, float viewport_height) {
     particle_data_.clear();
-    for (const platform::ParticleSystem* ps : world.system<platform::RenderRegistry>().particle_systems()) {
+    for (const platform::ParticleSystem* ps :
+         world.system<platform::RenderRegistry>().particle_systems()) {
         if (!camera.sees_layer(ps->game_object().layer())) continue;
         const platform::Color& c = ps->start_color;
         for (const platform::Particle& p : ps->particles()) {
-            const float life = p.lifetime > 0 ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            const float life =
+                p.lifetime > 0 ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
             particle_data_.insert(particle_data_.end(),
-                                  {p.position.x, p.position.y, p.position.z, c.r, c.g, c.b, c.a * life, ps->start_size});
+                                  {p.position.x, p.position.y, p.position.z, c.r, c.g, c.b,
+                                   c.a * life, ps->start_size});
         }
     }
     if (particle_data_.empty()) return;
-    const platform::Mat4 projection = camera.projection_matrix(1);  // only its vertical scale matters here
+    const platform::Mat4 projection =
+        camera.projection_matrix(1);  // only its vertical scale matters here
     glEnable(GL_PROGRAM_POINT_SIZE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUseProgram(particle_shader_.id());
-    glUniformMatrix4fv(particle_shader_.uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
-    glUniform1f(particle_shader_.uniform("u_pixels_per_metre"), projection[1][1] * viewport_height / 2);
+    glUniformMatrix4fv(particle_shader_.uniform("u_view_projection"), 1, GL_FALSE,
+                       glm::value_ptr(view_projection));
+    glUniform1f(particle_shader_.uniform("u_pixels_per_metre"),
+                projection[1][1] * viewport_height / 2);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)), particle_data_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)),
+                 particle_data_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particle_data_.size() / 8));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -286,7 +373,8 @@ void SceneRenderer::draw_particles(platform::World& world, const platform::Camer
 void SceneRenderer::find_flares(platform::World& world, const platform::Camera& camera,
                                 const platform::Mat4& view_projection, int width, int height) {
     const platform::PixelRect r = camera.pixel_rect(width, height);
-    for (const platform::LensFlare* flare : world.system<platform::RenderRegistry>().lens_flares()) {
+    for (const platform::LensFlare* flare :
+         world.system<platform::RenderRegistry>().lens_flares()) {
         const platform::GameObject& o = flare->game_object();
         if (!camera.sees_layer(o.layer())) continue;
         const Vec4 clip = view_projection * Vec4(o.transform().position(), 1);
@@ -300,7 +388,8 @@ void SceneRenderer::find_flares(platform::World& world, const platform::Camera& 
         }
         if (!in_view || fade <= 0) continue;
         const float nx = clip.x / clip.w * 0.5f + 0.5f, ny = clip.y / clip.w * 0.5f + 0.5f;
-        const float radius = 48.0f * std::max(flare->brightness, 0.0f) * static_cast<float>(r.height) / 640.0f;
+        const float radius =
+            48.0f * std::max(flare->brightness, 0.0f) * static_cast<float>(r.height) / 640.0f;
         platform::Color color = flare->color;
         color.a *= fade;
         flares_.push_back({{r.x + nx * r.width, r.y + ny * r.height}, radius, color});

@@ -1,9 +1,10 @@
 #pragma once
 // Draws the 3D scene: every enabled camera in increasing depth, into its viewport, seeing only the
-// layers of its culling mask. Meshes are shaded in their renderer's colour by the main directional
-// light; particles are round sprites, cloth sways with its accelerations, lens flares glow where
-// their object stands. GPU copies of meshes are keyed by mesh id and re-uploaded when a mesh's
-// version moves on, so a dented mesh is drawn dented the frame it changes.
+// layers of its culling mask. Meshes are shaded in their vertex colours and their renderer's paint
+// by the main directional light, with a shadow map, specular highlights and distance fog under a
+// sky gradient; particles are round sprites, cloth sways with its accelerations, lens flares glow
+// where their object stands. GPU copies of meshes are keyed by mesh id and re-uploaded when a
+// mesh's version moves on, so a dented mesh is drawn dented the frame it changes.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,12 +17,19 @@
 namespace platform {
 class Camera;
 class Mesh;
+class RenderRegistry;
 class World;
 }  // namespace platform
 
 namespace desktop {
 
 class Batch2D;
+
+// What the quality setting switches: low draws without shadows (and the window without
+// anti-aliasing).
+struct RenderQuality {
+    bool shadows = true;
+};
 
 // A glare to draw over the view, in framebuffer pixels (origin bottom left).
 struct FlareSpot {
@@ -41,7 +49,8 @@ public:
     std::string init();
     // Draws the world's cameras into the bound framebuffer of `width` × `height` pixels. With no
     // camera the screen is cleared to black. `dt` is the real frame time (for cloth and flares).
-    void draw(platform::World& world, int width, int height, float dt);
+    void draw(platform::World& world, int width, int height, float dt,
+              const RenderQuality& quality = {});
     // The lens flares found by the last draw, for the 2D pass on top.
     const std::vector<FlareSpot>& flares() const { return flares_; }
 
@@ -54,22 +63,30 @@ private:
     };
 
     GpuMesh& upload(const platform::Mesh& mesh);
+    std::string make_shadow_map();
+    void draw_shadow_map(const platform::RenderRegistry& registry, const platform::Mat4& light);
+    void draw_sky(const platform::Mat4& view_projection, const platform::Vec3& sun);
     void draw_camera(platform::World& world, const platform::Camera& camera, int width, int height);
-    void draw_particles(platform::World& world, const platform::Camera& camera, const platform::Mat4& view_projection,
-                        float viewport_height);
-    void find_flares(platform::World& world, const platform::Camera& camera, const platform::Mat4& view_projection,
-                     int width, int height);
+    void draw_particles(platform::World& world, const platform::Camera& camera,
+                        const platform::Mat4& view_projection, float viewport_height);
+    void find_flares(platform::World& world, const platform::Camera& camera,
+                     const platform::Mat4& view_projection, int width, int height);
     void evict_unused();
 
     Shader mesh_shader_;
     Shader particle_shader_;
+    Shader depth_shader_;
+    Shader sky_shader_;
+    GLuint sky_vao_ = 0;
+    GLuint shadow_fbo_ = 0, shadow_texture_ = 0;
+    RenderQuality quality_;
     GLuint particle_vao_ = 0, particle_vbo_ = 0;
     std::vector<float> particle_data_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<platform::Camera*> cameras_;
     std::vector<FlareSpot> flares_;
     std::unordered_map<uint64_t, float> flare_fade_;  // per flare handle: 0 hidden … 1 fully shown
-    std::vector<uint64_t> flares_seen_;                // flares whose fade moved this frame
+    std::vector<uint64_t> flares_seen_;               // flares whose fade moved this frame
     std::vector<float> vertex_data_;
     uint64_t frame_ = 0;
     float time_ = 0;

@@ -22,6 +22,7 @@
 #include "desktop/ui_renderer.h"
 #include "desktop/window_input.h"
 #include "platform/engine_services.h"
+#include "platform/prefs/preferences.h"
 #include "platform/ui/gui_system.h"
 #include "platform/world.h"
 
@@ -30,6 +31,13 @@ namespace desktop {
 namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
+constexpr int kHighQualitySamples = 4;
+
+// The menu's graphics choice, saved as "Graphics": 1 high (shadows, anti-aliasing), 0 low. Read
+// every frame, so a press of a quality button shows at once.
+RenderQuality render_quality(platform::World& world) {
+    return {.shadows = world.prefs().get_int("Graphics", 1) != 0};
+}
 
 // SDL's video and controller subsystems, its window and GL context, released in reverse order.
 struct SdlWindow {
@@ -158,13 +166,14 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
         last = now;
         if (!frame(dt)) break;
 
-        if (std::string e = target.begin(pw, ph); !e.empty()) {
+        const RenderQuality quality = render_quality(world);
+        if (std::string e = target.begin(pw, ph, quality.shadows ? kHighQualitySamples : 0); !e.empty()) {
             world.log().error(
                 fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw, ph, e));
             closed();
             break;
         }
-        scene.draw(world, pw, ph, static_cast<float>(dt));
+        scene.draw(world, pw, ph, static_cast<float>(dt), quality);
         batch.begin(pw, ph);
         for (const FlareSpot& f : scene.flares()) batch.glow(f.position, f.radius, f.color);
         ui.draw_canvases(world, batch);

@@ -26,6 +26,7 @@ Mesh::Mesh(const Mesh& other)
       vertices_(other.vertices_),
       normals_(other.normals_),
       triangles_(other.triangles_),
+      colors_(other.colors_),
       bounds_(other.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -33,6 +34,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     vertices_ = other.vertices_;
     normals_ = other.normals_;
     triangles_ = other.triangles_;
+    colors_ = other.colors_;
     bounds_ = other.bounds_;
     changed();
     return *this;
@@ -42,6 +44,7 @@ void Mesh::set_vertices(std::span<const Vec3> vertices) {
     if (vertices.size() != vertices_.size()) {
         normals_.clear();
         triangles_.clear();
+        colors_.clear();
     }
     vertices_.assign(vertices.begin(), vertices.end());
     changed();
@@ -61,12 +64,20 @@ bool Mesh::set_triangles(std::span<const uint32_t> triangles) {
     return true;
 }
 
+bool Mesh::set_colors(std::vector<Color> colors) {
+    if (!colors.empty() && colors.size() != vertices_.size()) return false;
+    colors_ = std::move(colors);
+    changed();
+    return true;
+}
+
 bool Mesh::set(std::vector<Vec3> vertices, std::vector<Vec3> normals,
                std::vector<uint32_t> triangles) {
     if (normals.size() != vertices.size() || !indices_fit(triangles, vertices.size())) return false;
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
     triangles_ = std::move(triangles);
+    colors_.clear();
     recalculate_bounds();
     changed();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
-// Triangle mesh data: vertex positions, normals, triangles (three indices each) and bounds.
+// Triangle mesh data: vertex positions, normals, triangles (three indices each), optional vertex
+// colours and bounds. A vertex colour's alpha says how much of the renderer's colour (the paint)
+// it takes: 1 for a car's bodywork, 0 for its tyres and glass, which keep their own colour.
 // Front faces wind clockwise seen from outside in the engine's left-handed frame (x right, y up,
 // z forward): for a triangle (a, b, c), cross(b − a, c − a) points out of the surface.
 //
@@ -28,11 +30,12 @@ public:
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Vec3>& normals() const { return normals_; }
     const std::vector<uint32_t>& triangles() const { return triangles_; }
+    const std::vector<Color>& colors() const { return colors_; }
     const Bounds& bounds() const { return bounds_; }
     std::size_t vertex_count() const { return vertices_.size(); }
     std::size_t triangle_count() const { return triangles_.size() / 3; }
 
-    // The same number of vertices keeps normals and triangles (and reuses the storage, so a
+    // The same number of vertices keeps normals, colours and triangles (and reuses the storage, so a
     // per-frame edit does not allocate). A new count clears them: they described other vertices.
     void set_vertices(std::span<const Vec3> vertices);
     // Returns false and changes nothing unless there is one normal per vertex.
@@ -40,6 +43,8 @@ public:
     // Returns false and changes nothing unless the count is a multiple of three and every index
     // names a vertex.
     bool set_triangles(std::span<const uint32_t> triangles);
+    // Returns false and changes nothing unless there is one colour per vertex (or none at all).
+    bool set_colors(std::vector<Color> colors);
     // Sets everything at once and recomputes the bounds; false (nothing changed) on a mismatch.
     bool set(std::vector<Vec3> vertices, std::vector<Vec3> normals,
              std::vector<uint32_t> triangles);
@@ -57,6 +62,7 @@ private:
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;
     std::vector<uint32_t> triangles_;
+    std::vector<Color> colors_;
     Bounds bounds_;
 };
 

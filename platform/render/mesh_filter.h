@@ -3,6 +3,7 @@
 // `mesh()` gives this filter a mesh of its own first, so denting one vehicle never changes another
 // that uses the same model. Scenes author a generated mesh:
 //   "MeshFilter": {"mesh": {"primitive": "box", "size": [2, 1, 4], "subdivisions": 2}}
+// or a model of the art kit: "MeshFilter": {"mesh": {"model": "sports_car"}}
 // Code that keeps a mesh between frames (the renderer) holds its id and version, not a copy of
 // `shared_mesh`, which would make the next `mesh()` copy again.
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "platform/component.h"
 #include "platform/field_traits.h"
+#include "platform/render/art_kit/art_kit.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_primitives.h"
 
@@ -38,7 +40,10 @@ struct FieldTraits<std::shared_ptr<Mesh>> {
             v.reset();
             return;
         }
-        v = std::make_shared<Mesh>(make_primitive(read_primitive_spec(j)));
+        if (j.is_object() && j.contains("model"))
+            v = std::make_shared<Mesh>(make_model(read_model_spec(j)));
+        else
+            v = std::make_shared<Mesh>(make_primitive(read_primitive_spec(j)));
     }
     static void remap(std::shared_ptr<Mesh>&, const RefRemap&) {}
     static std::string text(const std::shared_ptr<Mesh>& v) {

@@ -93,6 +93,7 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
 
     int driven_on_ground = 0;
     for (WheelState& w : wheels_) {
+        w.steerDegrees = w.front ? command.steerDegrees : 0;
         const Vec3 from = t.transform_point(w.mount);
         const Vec3 to = from - up * reach;
         WheelRay ray(bt(from), bt(to), self);
@@ -113,7 +114,9 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     self->activate(true);
     const float mass = std::max(body.mass, 1e-3f);
     const btVector3 bt_up = bt(up);
-    for (const WheelState& w : wheels_) {
+    for (WheelState& w : wheels_) {
+        // A wheel in the air spins on at the rate it last had.
+        w.spinDegrees = std::fmod(w.spinDegrees + w.spinRate * dt + 360.0f, 360.0f);
         if (!w.grounded) continue;
         const btVector3 com = self->getCenterOfMassPosition();
         const Vec3 mount = t.transform_point(w.mount);
@@ -148,6 +151,7 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         const Vec3 v = vec(self->getVelocityInLocalPoint(rel));
         const float v_long = glm::dot(v, heading);
         const float v_side = glm::dot(v, side);
+        w.spinRate = glm::degrees(v_long / std::max(setup_.radius, 0.01f));
         const float max_tyre = setup_.grip * load;
 
         const float side_denominator = self->computeImpulseDenominator(bt(at), bt(side));

@@ -41,6 +41,11 @@ struct WheelState {
     float compression = 0;  // metres
     Vec3 contactPoint{0};
     Vec3 contactNormal{0, 1, 0};
+    // For the wheel's model: where it is steered, and how far it has rolled about its axle
+    // (degrees, [0, 360), forward positive) at `spinRate` degrees per second.
+    float steerDegrees = 0;
+    float spinDegrees = 0;
+    float spinRate = 0;
 };
 
 // Full pull up to the last fifth of the top speed, then fading to none at it: arcade cars pull
@@ -69,6 +74,7 @@ public:
     const std::vector<WheelState>& wheels() const { return wheels_; }
     int grounded_count() const;
     bool empty() const { return wheels_.empty(); }
+    const SuspensionSetup& setup() const { return setup_; }
 
 private:
     struct Push {

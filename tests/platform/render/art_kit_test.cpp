@@ -1,0 +1,116 @@
+// The art kit's models: every name builds a whole, coloured mesh; vehicles fill an asked size;
+// laid-out props repeat their details along their length; scenes name models and bad ones are
+// errors that say what was expected.
+#include "platform/render/art_kit/art_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/field_traits.h"
+#include "platform/render/art_kit/model_builder.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_primitives.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(ArtKit, EveryModelIsAWholeColouredMesh) {
+    for (std::string_view name : model_names()) {
+        SCOPED_TRACE(std::string(name));
+        const Mesh m = make_model({std::string(name)});
+        ASSERT_GT(m.triangle_count(), 0u);
+        ASSERT_EQ(m.normals().size(), m.vertex_count());
+        ASSERT_EQ(m.colors().size(), m.vertex_count());
+        for (const Vec3& n : m.normals()) ASSERT_NEAR(glm::length(n), 1, 1e-3f);
+        for (const Color& c : m.colors())
+            ASSERT_TRUE(c.a == 0 || c.a == 1) << "a colour is half paint";
+        EXPECT_GT(m.bounds().size().x, 0);
+    }
+}
+
+TEST(ArtKit, AVehicleFillsTheAskedSize) {
+    for (const char* name : {"car", "truck", "plane", "wheel"}) {
+        SCOPED_TRACE(name);
+        const Vec3 asked(2, 1.5f, 5);
+        const Mesh m = make_model({name, asked});
+        EXPECT_NEAR(m.bounds().size().x, asked.x, 1e-3f);
+        EXPECT_NEAR(m.bounds().size().y, asked.y, 1e-3f);
+        EXPECT_NEAR(m.bounds().size().z, asked.z, 1e-3f);
+    }
+}
+
+TEST(ArtKit, ALongerRoadRepeatsItsMarksInsteadOfStretchingThem) {
+    const Mesh short_road = make_model({"road", {10, 0.1f, 30}});
+    const Mesh long_road = make_model({"road", {10, 0.1f, 120}});
+    EXPECT_NEAR(long_road.bounds().size().z, 120, 0.01f);
+    EXPECT_GT(long_road.triangle_count(), 3 * short_road.triangle_count());
+}
+
+TEST(ModelBuilder, PaintAndOwnColoursAndFacesTurnOutwards) {
+    ModelBuilder b;
+    b.add(make_box(Vec3(1)), Vec3(0, 2, 0), paint(0.5f), Vec3(0, 90, 0));
+    b.quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0, -1, 0}, own(1, 0, 0));
+    const Mesh m = b.finish();
+    ASSERT_EQ(m.colors().size(), m.vertex_count());
+    EXPECT_EQ(m.colors().front(), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(m.colors().back(), (Color{1, 0, 0, 0}));
+    EXPECT_NEAR(m.bounds().center.y, 1.25f, 1e-4f);
+    // The quad was asked to face down: its triangles wind so that their normal does too.
+    const auto& t = m.triangles();
+    const std::size_t last = t.size() - 3;
+    const Vec3 face = glm::cross(m.vertices()[t[last + 1]] - m.vertices()[t[last]],
+                                 m.vertices()[t[last + 2]] - m.vertices()[t[last]]);
+    EXPECT_LT(face.y, 0);
+    EXPECT_LT(m.normals().back().y, -0.99f);
+}
+
+TEST(MeshFilter, ScenesNameModelsAndBadOnesAreErrors) {
+    struct NoRefs : FieldReader {
+        GameObject* object(std::string_view) override { throw FieldError{"no objects"}; }
+        Component* component(std::string_view, bool (*)(const Component*),
+                             std::string_view) override {
+            throw FieldError{"no components"};
+        }
+    } reader;
+    std::shared_ptr<Mesh> mesh;
+    using Traits = FieldTraits<std::shared_ptr<Mesh>>;
+    Traits::read(mesh, nlohmann::json::parse(R"({"model": "sports_car", "size": [2, 1, 4.5]})"),
+                 reader);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->colors().size(), mesh->vertex_count());
+    EXPECT_NEAR(mesh->bounds().size().z, 4.5f, 1e-3f);
+
+    const char* bad[][2] = {
+        {R"({"model": "spaceship"})", "one of car, sports_car"},
+        {R"({"model": "car", "size": [1, 0, 1]})", "above 0"},
+        {R"({"model": "car", "colour": 1})", "unknown key \"colour\""},
+        {R"({"model": 3})", "expected {\"model\""},
+    };
+    for (const auto& [text, message] : bad) {
+        try {
+            Traits::read(mesh, nlohmann::json::parse(text), reader);
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const FieldError& e) {
+            EXPECT_NE(e.message.find(message), std::string::npos) << e.message;
+        }
+    }
+}
+
+TEST(Mesh, ColoursNeedOnePerVertexAndGoWithANewVertexCount) {
+    Mesh m = make_box(Vec3(1));
+    EXPECT_FALSE(m.set_colors(std::vector<Color>(3)));
+    EXPECT_TRUE(m.colors().empty());
+    ASSERT_TRUE(m.set_colors(std::vector<Color>(m.vertex_count(), own(0, 1, 0))));
+    const Mesh copy = m;
+    EXPECT_EQ(copy.colors().size(), m.vertex_count());
+    std::vector<Vec3> same = m.vertices();
+    m.set_vertices(same);  // a dent keeps the paint
+    EXPECT_EQ(m.colors().size(), m.vertex_count());
+    same.pop_back();
+    m.set_vertices(same);
+    EXPECT_TRUE(m.colors().empty());
+}
+
+}  // namespace
