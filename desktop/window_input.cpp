@@ -87,19 +87,27 @@ void WindowInput::release(Vec2 p) {
 }
 
 void WindowInput::gamepad_axis(int axis, float value) {
-    if (std::abs(value) < kStickDeadZone) value = 0;
-    platform::Input& input = world_.system<platform::Input>();
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        stick_[0] = value;
-    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        stick_[1] = -value;  // the stick reads down as positive
-    } else {
-        return;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: stick_[0] = value; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: stick_[1] = -value; break;  // the stick reads down as positive
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: triggers_[0] = value; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: triggers_[1] = value; break;
+        default: return;
     }
-    const float h = stick_[0] + (dpad_[1] ? 1.0f : 0.0f) - (dpad_[0] ? 1.0f : 0.0f);
-    const float v = stick_[1] + (dpad_[3] ? 1.0f : 0.0f) - (dpad_[2] ? 1.0f : 0.0f);
-    input.set_axis("Horizontal", h);
-    input.set_axis("Vertical", v);
+    update_axes();
+}
+
+void WindowInput::update_axes() {
+    const auto dead = [](float v) { return std::abs(v) < kStickDeadZone ? 0.0f : v; };
+    const float pedals = dead(triggers_[0]) - dead(triggers_[1]);
+    const float steer = dead(stick_[0]) + (dpad_[1] ? 1.0f : 0.0f) - (dpad_[0] ? 1.0f : 0.0f);
+    const float dpad_vertical = (dpad_[3] ? 1.0f : 0.0f) - (dpad_[2] ? 1.0f : 0.0f);
+    platform::Input& input = world_.system<platform::Input>();
+    input.set_axis("Horizontal", steer);
+    input.set_axis("Vertical", pedals + dpad_vertical);
+    input.set_axis("Throttle", pedals);
+    input.set_axis("Pitch", dead(stick_[1]) + dpad_vertical);
+    input.set_axis("Idle", idle_ ? 1.0f : 0.0f);
 }
 
 void WindowInput::gamepad_button(int button, bool down) {
@@ -108,6 +116,7 @@ void WindowInput::gamepad_button(int button, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpad_[1] = down; break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpad_[2] = down; break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: dpad_[3] = down; break;
+        case SDL_CONTROLLER_BUTTON_X: idle_ = down; break;
         case SDL_CONTROLLER_BUTTON_BACK:
         case SDL_CONTROLLER_BUTTON_B: {
             platform::Input& input = world_.system<platform::Input>();
@@ -116,7 +125,7 @@ void WindowInput::gamepad_button(int button, bool down) {
         }
         default: return;
     }
-    gamepad_axis(SDL_CONTROLLER_AXIS_LEFTX, stick_[0]);
+    update_axes();
 }
 
 bool WindowInput::handle(const SDL_Event& e) {
@@ -164,8 +173,10 @@ bool WindowInput::handle(const SDL_Event& e) {
             if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
-                stick_[0] = stick_[1] = 0;
-                gamepad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+                stick_[0] = stick_[1] = triggers_[0] = triggers_[1] = 0;
+                idle_ = false;
+                for (bool& d : dpad_) d = false;
+                update_axes();
             }
             return true;
         case SDL_CONTROLLERAXISMOTION:

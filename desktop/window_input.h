@@ -1,9 +1,11 @@
 #pragma once
 // The window's events turned into the engine's input: mouse and touch press, move and release go
 // to the UI (buttons, held controls, scroll views) and to Input (pointer movement and swipes);
-// keys go to Input, which binds arrows and WASD to the "Horizontal" and "Vertical" axes; Escape is
-// the device's back key; a gamepad's left stick and d-pad set the same axes. A full-screen ad
-// takes the presses meant for the game.
+// keys go to Input, which binds arrows and WASD to its axes; Escape is the device's back key. A
+// gamepad sets the same axes: the right trigger less the left one is "Vertical" (a car's gas and
+// brake) and "Throttle" (a plane's), the left stick and the d-pad steer ("Horizontal") and pitch
+// ("Pitch"), the X button is "Idle", and Back or B is the back key. A full-screen ad takes the
+// presses meant for the game.
 #include <SDL.h>
 
 #include "platform/math.h"
@@ -35,6 +37,7 @@ private:
     platform::Vec2 from_touch(float x, float y) const;
     void gamepad_axis(int axis, float value);
     void gamepad_button(int button, bool down);
+    void update_axes();
 
     platform::World& world_;
     int window_w_ = 1, window_h_ = 1, pixel_w_ = 1, pixel_h_ = 1;
@@ -43,7 +46,9 @@ private:
     SDL_FingerID finger_ = 0;
     bool finger_down_ = false;
     SDL_GameController* pad_ = nullptr;
-    float stick_[2] = {0, 0};
+    float stick_[2] = {0, 0};     // left stick x, y (up positive)
+    float triggers_[2] = {0, 0};  // right, left
+    bool idle_ = false;
     bool dpad_[4] = {false, false, false, false};  // left, right, down, up
 };
 

@@ -1,5 +1,7 @@
 #include "vehicles/basic_input.h"
 
+#include <algorithm>
+
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/type_info.h"
@@ -59,10 +61,13 @@ void BasicInput::fixed_update() {
     c.set_steer_input(steer);
     if (!accelAxis.empty()) c.set_accelerate_input(input.get_axis(accelAxis));
     if (!brakeAxis.empty()) c.set_brake_input(input.get_axis(brakeAxis));
-    if (!steerAxis.empty()) c.set_steer_input(steer);
+    // The steering and pitch axes add the keys and sticks to the on-screen buttons.
+    if (!steerAxis.empty())
+        c.set_steer_input(std::clamp(steer + input.get_axis(steerAxis), -1.0f, 1.0f));
     if (!ebrakeAxis.empty()) c.set_ebrake_input(input.get_axis(ebrakeAxis));
     if (!boostButton.empty()) c.set_boost_button(input.get_button(boostButton));
-    if (!pitchAxis.empty()) c.set_pitch_input(pitch);
+    if (!pitchAxis.empty())
+        c.set_pitch_input(std::clamp(pitch + input.get_axis(pitchAxis), -1.0f, 1.0f));
     if (!yawAxis.empty()) c.set_yaw_input(input.get_axis(yawAxis));
     if (!rollAxis.empty()) c.set_roll_input(input.get_axis(rollAxis));
     if (!upshiftButton.empty()) c.set_upshift_hold(input.get_axis(upshiftButton));

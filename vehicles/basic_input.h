@@ -1,6 +1,8 @@
 #pragma once
 // Driver inputs for a vehicle-physics controller: on-screen buttons set a pitch and a steering
-// value that are forwarded every physics step; named input axes and buttons feed the rest.
+// value that are forwarded every physics step; named input axes and buttons feed the rest. A
+// named steering or pitch axis adds the keyboard and gamepad to those buttons, so a plane
+// climbs on the Up arrow as on its Climb button.
 #include <string>
 
 #include "platform/component.h"

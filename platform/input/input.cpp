@@ -19,8 +19,11 @@ const std::string& direction_of(Vec2 v) {
 Input::Input(World&) {
     queue_.reserve(32);
     processing_.reserve(32);
-    axes_.push_back({"Horizontal", 0, {Key::LeftArrow, Key::A}, {Key::RightArrow, Key::D}});
-    axes_.push_back({"Vertical", 0, {Key::DownArrow, Key::S}, {Key::UpArrow, Key::W}});
+    axes_.push_back({"Horizontal", 0, 0, {Key::LeftArrow, Key::A}, {Key::RightArrow, Key::D}});
+    axes_.push_back({"Vertical", 0, 0, {Key::DownArrow, Key::S}, {Key::UpArrow, Key::W}});
+    axes_.push_back({"Throttle", 0, 0, {Key::S, Key::Count}, {Key::W, Key::Count}});
+    axes_.push_back({"Pitch", 0, 0, {Key::DownArrow, Key::Count}, {Key::UpArrow, Key::Count}});
+    axes_.push_back({"Idle", 0, 0, {Key::Count, Key::Count}, {Key::X, Key::Count}});
 }
 
 void Input::press_key(Key key) {
@@ -45,15 +48,20 @@ void Input::drag(Vec2 from, Vec2 to) {
     pointer_up(to);
 }
 
+Input::Axis& Input::axis(std::string_view name) {
+    for (Axis& a : axes_)
+        if (a.name == name) return a;
+    axes_.push_back({std::string(name)});
+    return axes_.back();
+}
+
 void Input::set_axis(std::string_view name, float value) {
     // Not-a-number rests at 0.
-    const float v = value > -1 ? (value < 1 ? value : 1) : (value <= -1 ? -1 : 0);
-    for (Axis& a : axes_)
-        if (a.name == name) {
-            a.value = v;
-            return;
-        }
-    axes_.push_back({std::string(name), v});
+    axis(name).value = value > -1 ? (value < 1 ? value : 1) : (value <= -1 ? -1 : 0);
+}
+
+void Input::add_to_axis(std::string_view name, float value) {
+    if (std::isfinite(value)) axis(name).controls += value;
 }
 
 const Input::NamedButton* Input::find_button(std::string_view name) const {
@@ -92,7 +100,7 @@ float Input::get_axis(std::string_view name) const {
     for (const Axis& a : axes_)
         if (a.name == name) {
             const float keys = (held(a.positive) ? 1.0f : 0.0f) - (held(a.negative) ? 1.0f : 0.0f);
-            return std::clamp(a.value + keys, -1.0f, 1.0f);
+            return std::clamp(a.value + a.controls + keys, -1.0f, 1.0f);
         }
     return 0;
 }

@@ -8,9 +8,14 @@
 // routines, late_update and on_gui of that frame see them, nothing of the next frame does, and
 // fixed_update (step 3) never does.
 //
-// Axes are named and read -1 to 1: the value the frontend set, plus the held keys bound to the
-// axis ("Horizontal": LeftArrow or A down, RightArrow or D up; "Vertical": DownArrow or S,
-// UpArrow or W), clamped. Axes react at once, without smoothing. An axis no one set reads 0.
+// Axes are named and read -1 to 1: the value the frontend set (a gamepad), plus what held
+// on-screen controls add, plus the held keys bound to the axis, clamped. The keys:
+//   "Horizontal": LeftArrow or A down, RightArrow or D up (steering, a plane's bank);
+//   "Vertical":   DownArrow or S down, UpArrow or W up (a car's throttle, and brake or reverse);
+//   "Throttle":   S down, W up (a plane's throttle lever);
+//   "Pitch":      DownArrow down, UpArrow up (a plane's dive and climb);
+//   "Idle":       X up (a plane's throttle cut to idle, with the wheel brakes).
+// Axes react at once, without smoothing. An axis no one set reads 0.
 //
 // Pointer positions are screen pixels with the origin at the bottom left and y up. While the
 // pointer is held, pointer_moved reports the frame's movement once per frame that had any, and
@@ -57,6 +62,8 @@ public:
     // A whole drag within the next dispatch: down at `from`, through the middle, up at `to`.
     void drag(Vec2 from, Vec2 to);
     void set_axis(std::string_view name, float value);
+    // An on-screen control held on an axis adds `value` to it until it lets go with -`value`.
+    void add_to_axis(std::string_view name, float value);
 
     bool get_key(Key key) const { return known(key) && held_keys_[index(key)]; }
     bool get_key_down(Key key) const { return known(key) && down_keys_[index(key)]; }
@@ -101,6 +108,7 @@ private:
     struct Axis {
         std::string name;
         float value = 0;
+        float controls = 0;  // what held on-screen controls add
         Key negative[2] = {Key::Count, Key::Count};
         Key positive[2] = {Key::Count, Key::Count};
     };
@@ -112,6 +120,7 @@ private:
     void apply(const InputEvent& e);
     void move_pointer(Vec2 p);
     bool held(const Key (&keys)[2]) const;
+    Axis& axis(std::string_view name);
 
     std::vector<InputEvent> queue_;
     std::vector<InputEvent> processing_;

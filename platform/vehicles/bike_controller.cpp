@@ -7,6 +7,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/type_info.h"
+#include "platform/vehicles/driving_feel.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -28,7 +29,8 @@ TOLVANEER_DESCRIBE(BikeController, "BikeController") {
         .field("brakeDeceleration", &BikeController::brakeDeceleration)
         .field("shiftMultiplier", &BikeController::shiftMultiplier)
         .field("maxLeanAngle", &BikeController::maxLeanAngle)
-        .field("uprightStiffness", &BikeController::uprightStiffness);
+        .field("uprightStiffness", &BikeController::uprightStiffness)
+        .field("coastDeceleration", &BikeController::coastDeceleration);
 }
 
 Rigidbody* BikeController::body() const { return get_component<Rigidbody>(); }
@@ -67,15 +69,16 @@ void BikeController::fixed_update() {
         steer_in * grip_limited_steer(maxSteerAngle, wheelBase, forward, kMaxCornering);
     const float fwd_pedal = std::clamp(throttle, 0.0f, 1.0f);
     const float rev_pedal = std::clamp(reverse, 0.0f, 1.0f);
-    if (fwd_pedal > 0 && forward > -0.5f)
+    if (fwd_pedal > 0 && forward < -kStandstillSpeed)
+        c.brake += fwd_pedal * brakeDeceleration;
+    else if (fwd_pedal > 0)
         c.drive += fwd_pedal * acceleration * boost * top_speed_fade(forward, topSpeed * boost);
-    if (rev_pedal > 0) {
-        if (forward > 0.5f)
-            c.brake += rev_pedal * brakeDeceleration;
-        else
-            c.drive -= rev_pedal * reverseAcceleration * top_speed_fade(-forward, reverseTopSpeed);
-    }
+    if (reverse_.open(rev_pedal, forward, dt))
+        c.drive -= rev_pedal * reverseAcceleration * top_speed_fade(-forward, reverseTopSpeed);
+    else
+        c.brake += rev_pedal * brakeDeceleration;
     if (brake) c.brake += brakeDeceleration;
+    c.brake += coastDeceleration * (1 - std::max(fwd_pedal, rev_pedal));
     wheels_.step(world().system<PhysicsWorld>(), *rb, c, dt);
     hold_upright(*rb, forward, dt);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/vehicles/driving_feel.h"
 #include "platform/vehicles/raycast_wheels.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ public:
     float shiftMultiplier = 1.4f;   // on drive force and top speed while shifting
     float maxLeanAngle = 30;        // degrees into a turn at full steer and speed
     float uprightStiffness = 8;     // per second: how fast the bike returns to its lean
+    float coastDeceleration = 2;    // m/s² off the throttle: rolling resistance, engine braking
 
     // Driver inputs.
     float throttle = 0;  // 0 … 1
@@ -49,6 +51,7 @@ private:
     void hold_upright(Rigidbody& rb, float forward, float dt);
 
     RaycastWheels wheels_;
+    ReverseGate reverse_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/type_info.h"
+#include "platform/vehicles/driving_feel.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ TOLVANEER_DESCRIBE(CarController, "CarController") {
         .field("brakeDeceleration", &CarController::brakeDeceleration)
         .field("handbrakeDeceleration", &CarController::handbrakeDeceleration)
         .field("downforce", &CarController::downforce)
+        .field("coastDeceleration", &CarController::coastDeceleration)
         .field("steerAxis", &CarController::steerAxis)
         .field("accelAxis", &CarController::accelAxis)
         .operation("move", &CarController::move);
@@ -71,21 +73,25 @@ void CarController::fixed_update() {
     const float dt = static_cast<float>(world().time().fixed_delta);
     const float forward = forward_speed();
     WheelCommand c;
-    // Steering tightens less at speed, as arcade cars do, so a full lock at 40 m/s is not a spin.
-    c.steerDegrees = steer_ * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward,
-                                                 kMaxCornering);
+    // Steering tightens less at speed, as arcade cars do, so a full lock at 40 m/s is not a spin
+    // and a truck's is not a roll.
+    const float cornering = upright_cornering(wheelPositions, wheelRadius, kMaxCornering);
+    c.steerDegrees =
+        steer_ * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward, cornering);
+    const bool reversing = reverse_.open(std::max(-accel_, 0.0f), forward, dt);
     if (accel_ > 0) {
         // Pressing on while rolling backwards brakes first.
-        if (forward < -0.5f)
+        if (forward < -kStandstillSpeed)
             c.brake += accel_ * brakeDeceleration;
         else
             c.drive = accel_ * acceleration * top_speed_fade(forward, topSpeed);
     } else if (accel_ < 0) {
-        if (forward > 0.5f)
+        if (!reversing)
             c.brake += -accel_ * brakeDeceleration;
         else
             c.drive = accel_ * reverseAcceleration * top_speed_fade(-forward, topSpeed * 0.3f);
     }
+    c.brake += coastDeceleration * (1 - std::fabs(accel_));
     c.brake += footbrake_ * brakeDeceleration;
     c.handbrake = handbrake_ * handbrakeDeceleration;
     c.rearGrip = 1 - 0.6f * handbrake_;

@@ -1,12 +1,15 @@
 #pragma once
 // The car-controller package's car: four raycast wheels driven by steer, accelerate, foot-brake
 // and hand-brake. An AI driver or the game calls move(); when `steerAxis` and `accelAxis` name
-// input axes, the car reads them itself every fixed step instead (the player's car).
+// input axes, the car reads them itself every fixed step instead (the player's car). Reverse
+// (a negative accel) brakes first and drives backwards only from a standstill; the steering
+// lock narrows with speed as far as the tyres grip and the body stays on its wheels.
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/vehicles/driving_feel.h"
 #include "platform/vehicles/raycast_wheels.h"
 
 namespace platform {
@@ -27,8 +30,11 @@ public:
     float brakeDeceleration = 14;     // m/s² at full foot-brake
     float handbrakeDeceleration = 8;  // m/s², rear wheels
     float downforce = 1;              // m/s² per 10 m/s, keeps a fast car on the road
-    std::string steerAxis;            // empty: steered through move()
-    std::string accelAxis;            // empty: driven through move()
+    // m/s² of rolling resistance and engine braking off the throttle, so a car let go coasts
+    // to a stop.
+    float coastDeceleration = 2;
+    std::string steerAxis;  // empty: steered through move()
+    std::string accelAxis;  // empty: driven through move()
 
     // steer −1 (left) … 1 (right); accel −1 (reverse) … 1; footbrake 0 … 1; handbrake 0 … 1.
     // The inputs hold until the next call.
@@ -48,6 +54,7 @@ private:
     Rigidbody* body() const;
 
     RaycastWheels wheels_;
+    ReverseGate reverse_;
     float steer_ = 0, accel_ = 0, footbrake_ = 0, handbrake_ = 0;
 };
 

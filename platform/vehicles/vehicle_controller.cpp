@@ -7,6 +7,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/type_info.h"
+#include "platform/vehicles/driving_feel.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -19,6 +20,9 @@ constexpr float kReverseTopShare = 0.25f;  // and tops out at a quarter of the t
 constexpr float kAttitudeResponse = 5;     // per second: how fast the plane takes up its turn rates
 constexpr float kNoseAlignment = 1.5f;     // per second: how fast the flight path follows the nose
 constexpr float kGravity = 9.81f;
+constexpr float kBankResponse = 2;     // per second: how fast the wings take up the steered bank
+constexpr float kHeadingHold = 2;      // per second: how fast the wheels take out a heading error
+constexpr float kWheelRolling = 0.3f;  // m/s²: a plane's wheels roll freely, but not for ever
 
 float signed_degrees(float a) { return a > 180 ? a - 360 : a; }
 }  // namespace
@@ -36,6 +40,7 @@ TOLVANEER_DESCRIBE(VehicleController, "VehicleController") {
         .field("automaticGearbox", &VehicleController::automaticGearbox)
         .field("shiftRepeatTime", &VehicleController::shiftRepeatTime)
         .field("boostMultiplier", &VehicleController::boostMultiplier)
+        .field("coastDeceleration", &VehicleController::coastDeceleration)
         .field("maxThrust", &VehicleController::maxThrust)
         .field("throttleRate", &VehicleController::throttleRate)
         .field("flyingSpeed", &VehicleController::flyingSpeed)
@@ -45,6 +50,7 @@ TOLVANEER_DESCRIBE(VehicleController, "VehicleController") {
         .field("rollRate", &VehicleController::rollRate)
         .field("yawRate", &VehicleController::yawRate)
         .field("bankTurnRate", &VehicleController::bankTurnRate)
+        .field("maxBankAngle", &VehicleController::maxBankAngle)
         .field("dragCoefficient", &VehicleController::dragCoefficient)
         .field("airBrakeDrag", &VehicleController::airBrakeDrag)
         .field("gearDrag", &VehicleController::gearDrag)
@@ -126,12 +132,15 @@ void VehicleController::drive_ground(Rigidbody& rb, float dt) {
     repeat_held_shifts(dt);
     const float forward = forward_speed();
     // The forward stick drives like the pedal; a backwards stick brakes like it.
+    // A negative accelerate is the pedal pushed the other way: a brake.
     const float throttle = std::clamp(std::max(inputs_.accelerate, inputs_.pitch), 0.0f, 1.0f);
-    const float braking = std::clamp(std::max(inputs_.brake, -inputs_.pitch), 0.0f, 1.0f);
+    const float braking =
+        std::clamp(std::max({inputs_.brake, -inputs_.pitch, -inputs_.accelerate}), 0.0f, 1.0f);
 
+    const bool may_reverse = reverse_.open(throttle == 0 ? braking : 0.0f, forward, dt);
     if (automaticGearbox) {
-        // Held brake at a standstill engages reverse; throttle takes it out again.
-        if (gear_ > 0 && braking > 0 && throttle == 0 && forward < 0.5f)
+        // A brake held on at a standstill engages reverse; throttle takes it out again.
+        if (gear_ > 0 && may_reverse)
             gear_ = -1;
         else if (gear_ < 0 && throttle > 0)
             gear_ = 1;
@@ -143,13 +152,14 @@ void VehicleController::drive_ground(Rigidbody& rb, float dt) {
     WheelCommand c;
     c.steerDegrees =
         std::clamp(inputs_.steer, -1.0f, 1.0f) *
-        grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward, kMaxCornering);
+        grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions), forward,
+                           upright_cornering(wheelPositions, wheelRadius, kMaxCornering));
     if (gear_ > 0) {
         const float cap = topSpeed * boost * static_cast<float>(gear_) / static_cast<float>(n);
         // Higher gears pull less, as a gearbox trades force for speed.
         const float pull =
             1 - 0.5f * static_cast<float>(gear_ - 1) / static_cast<float>(std::max(n - 1, 1));
-        if (forward < -0.5f)
+        if (forward < -kStandstillSpeed)
             c.brake += throttle * brakeDeceleration;
         else
             c.drive = throttle * acceleration * pull * boost * top_speed_fade(forward, cap);
@@ -157,12 +167,13 @@ void VehicleController::drive_ground(Rigidbody& rb, float dt) {
     } else {
         const float cap = topSpeed * kReverseTopShare;
         const float pedal = automaticGearbox ? braking : throttle;
-        if (forward > 0.5f)
+        if (forward > kStandstillSpeed)
             c.brake += pedal * brakeDeceleration;
         else
             c.drive = -pedal * acceleration * kReverseShare * top_speed_fade(-forward, cap);
         if (!automaticGearbox) c.brake += braking * brakeDeceleration;
     }
+    c.brake += coastDeceleration * (1 - std::max(throttle, braking));
     const float ebrake = std::clamp(inputs_.ebrake, 0.0f, 1.0f);
     c.handbrake = ebrake * brakeDeceleration;
     c.rearGrip = 1 - 0.6f * ebrake;
@@ -174,16 +185,21 @@ void VehicleController::fly(Rigidbody& rb, float dt) {
     const Vec3 fwd = t.forward();
     const Vec3 v = rb.velocity();
     const float airspeed = std::max(glm::dot(v, fwd), 0.0f);
-    const float accelerate = std::clamp(inputs_.accelerate, 0.0f, 1.0f);
-    const float brake = std::clamp(inputs_.brake, 0.0f, 1.0f);
-    throttle_ = std::clamp(throttle_ + (accelerate - brake) * throttleRate * dt, 0.0f, 1.0f);
+    // A negative accelerate is the throttle pulled back, as the brake does.
+    const float opening = std::clamp(inputs_.accelerate, 0.0f, 1.0f);
+    const float brake = std::clamp(std::max(inputs_.brake, -inputs_.accelerate), 0.0f, 1.0f);
+    const float ebrake = std::clamp(inputs_.ebrake, 0.0f, 1.0f);
+    throttle_ = std::clamp(throttle_ + (opening - brake) * throttleRate * dt, 0.0f, 1.0f);
+    if (ebrake > 0) throttle_ = 0;  // the emergency brake cuts the engine to idle
 
-    // Landing gear: the wheels roll, steer with yaw and brake with the emergency brake.
+    // Landing gear: the wheels roll, steer with yaw and steer, and brake with either brake.
     bool grounded_now = false;
+    const float steering = std::clamp(inputs_.yaw + inputs_.steer, -1.0f, 1.0f);
     if (landingGearDown) {
         WheelCommand c;
-        c.steerDegrees = std::clamp(inputs_.yaw + inputs_.steer, -1.0f, 1.0f) * maxSteerAngle;
-        c.brake = std::clamp(inputs_.ebrake, 0.0f, 1.0f) * brakeDeceleration;
+        c.steerDegrees = steering * grip_limited_steer(maxSteerAngle, wheel_base(wheelPositions),
+                                                       airspeed, kMaxCornering);
+        c.brake = std::max(brake, ebrake) * brakeDeceleration + kWheelRolling;
         wheels_.step(world().system<PhysicsWorld>(), rb, c, dt);
         grounded_now = wheels_.grounded_count() > 0;
     }
@@ -209,21 +225,46 @@ void VehicleController::fly(Rigidbody& rb, float dt) {
         }
     }
 
-    // Turn rates: pitch up positive, roll right positive, yaw right positive; a bank turns too.
     const float share = 1 - std::exp(-kAttitudeResponse * dt);
-    const Vec3 rates(-inputs_.pitch * pitchRate, inputs_.yaw * yawRate, -inputs_.roll * rollRate);
     if (grounded_now) {
-        // On its wheels the plane only lifts its nose, and only near flying speed.
-        if (airspeed < flying * 0.7f || inputs_.pitch == 0) return;
-        Vec3 w_local = glm::inverse(t.rotation()) * rb.angular_velocity();
-        w_local.x += (glm::radians(rates.x) - w_local.x) * share;
-        rb.set_angular_velocity(t.rotation() * w_local);
+        roll_on_wheels(rb, airspeed, flying, steering, share);
         return;
     }
+    held_heading_.reset();
+
+    // Turn rates: pitch up positive, roll right positive, yaw right positive; a bank turns too.
+    // Without a roll input the wings settle to the bank the steering asks for, level without it.
     const float bank_right = -signed_degrees(t.euler_angles().z);
+    const float roll_rate =
+        inputs_.roll != 0 ? inputs_.roll * rollRate
+                          : std::clamp((inputs_.steer * maxBankAngle - bank_right) * kBankResponse,
+                                       -rollRate, rollRate);
+    const Vec3 rates(-inputs_.pitch * pitchRate, inputs_.yaw * yawRate, -roll_rate);
     const Vec3 wanted = t.rotation() * (glm::radians(rates) * authority) +
                         Vec3(0, glm::radians(bank_right * bankTurnRate) * authority, 0);
     rb.set_angular_velocity(glm::mix(rb.angular_velocity(), wanted, share));
+}
+
+void VehicleController::roll_on_wheels(Rigidbody& rb, float airspeed, float flying, float steering,
+                                       float share) {
+    const Transform& t = transform();
+    // Left alone, the plane runs straight: the heading it had when the steering was let go holds.
+    Vec3 w = rb.angular_velocity();
+    const float heading = glm::degrees(std::atan2(t.forward().x, t.forward().z));
+    if (steering != 0) {
+        held_heading_.reset();
+    } else {
+        if (!held_heading_) held_heading_ = heading;
+        const float error = signed_degrees(std::fmod(*held_heading_ - heading + 360.0f, 360.0f));
+        w.y = glm::radians(error * kHeadingHold);
+    }
+    // On its wheels the plane only lifts its nose, and only near flying speed.
+    if (airspeed >= flying * 0.7f && inputs_.pitch != 0) {
+        Vec3 w_local = glm::inverse(t.rotation()) * w;
+        w_local.x += (glm::radians(-inputs_.pitch * pitchRate) - w_local.x) * share;
+        w = t.rotation() * w_local;
+    }
+    rb.set_angular_velocity(w);
 }
 
 }  // namespace platform

@@ -5,15 +5,19 @@
 //    otherwise; upshift and downshift presses change gear, and a held shift repeats), and a boost.
 //    The forward stick (pitch) drives like the throttle, so on-screen pedals that set pitch move
 //    a ground vehicle; the brake input and a backwards stick brake, then reverse.
-//  - Flight: the plane. Accelerate opens the throttle and brake closes it; pitch, roll and yaw
-//    turn the plane at their rates; lift grows with the square of the airspeed; the brake input
-//    also opens the air brakes; the emergency brake brakes the wheels. With the landing gear
-//    down the wheels carry the plane on the ground and the flaps lower its flying speed, so a
-//    careful landing touches down slowly.
+//  - Flight: the plane. Accelerate opens the throttle and brake (or a negative accelerate)
+//    closes it; pitch, roll and yaw turn the plane at their rates, and steer banks it as far as
+//    maxBankAngle, the wings levelling when it is let go; lift grows with the square of the
+//    airspeed; the brake input also opens the air brakes. With the landing gear down the wheels
+//    carry the plane on the ground, steered by yaw and steer, braked by the brake, and holding
+//    their heading while nobody steers; the flaps lower its flying speed, so a careful landing
+//    touches down slowly. The emergency brake cuts the throttle to idle and brakes the wheels.
+#include <optional>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/vehicles/driving_feel.h"
 #include "platform/vehicles/raycast_wheels.h"
 
 namespace platform {
@@ -47,6 +51,7 @@ public:
     bool automaticGearbox = true;
     float shiftRepeatTime = 0.5f;  // seconds a held shift waits before shifting again
     float boostMultiplier = 1.6f;  // on drive force and top speed while boosting
+    float coastDeceleration = 2;   // m/s² off the pedals: rolling resistance, engine braking
     // Flight.
     float maxThrust = 10;         // m/s² at full throttle
     float throttleRate = 0.5f;    // throttle change per second at full accelerate or brake
@@ -57,6 +62,7 @@ public:
     float rollRate = 80;
     float yawRate = 20;
     float bankTurnRate = 0.6f;       // degrees of heading per second per degree of bank
+    float maxBankAngle = 30;         // degrees of bank a full steer holds in the air
     float dragCoefficient = 0.004f;  // m/s² per (m/s)²
     float airBrakeDrag = 0.012f;     // added at full brake
     float gearDrag = 0.004f;         // added with the gear down
@@ -93,13 +99,16 @@ private:
     void configure_wheels();
     void drive_ground(Rigidbody& rb, float dt);
     void fly(Rigidbody& rb, float dt);
+    void roll_on_wheels(Rigidbody& rb, float airspeed, float flying, float steering, float share);
     void shift_by_speed(float forward_speed);
     void repeat_held_shifts(float dt);
 
     VehicleInputs inputs_;
     RaycastWheels wheels_;
+    ReverseGate reverse_;
     int gear_ = 1;
     float throttle_ = 0;
+    std::optional<float> held_heading_;  // degrees, on the ground with the steering let go
     float upshift_held_for_ = 0, downshift_held_for_ = 0;
 };
 

@@ -1,6 +1,6 @@
 // The landing level "3" played headless through the binary. The mission briefing's OK starts it
 // (the first start of a process also runs the 9.5 s control tutorial, time frozen); the throttle
-// is the "Vertical" axis. Held open, the plane takes off along the strip, flies through the
+// is the "Throttle" axis. Held open, the plane takes off along the strip, flies through the
 // briefing gate, which freezes the level until the mid-flight briefing's OK, and without a climb
 // flies into the hills. Copies of the level with the plane parked elsewhere show the two
 // runways: the real one completes the level once the landing gauge is full, the decoy fails it
@@ -36,8 +36,9 @@ class FlightLevelRun : public app_testing::TempDirTest {
 protected:
     // Plays level 3 for `seconds` with the script, from `assets` (empty: the game's own).
     json play(const std::string& script, double seconds, const fs::path& assets = {}) {
-        std::vector<std::string> args{"--scene", "3", "--seconds", std::to_string(seconds), "--script",
-                                      write_file("script.json", script).string()};
+        std::vector<std::string> args{"--scene",   "3",
+                                      "--seconds", std::to_string(seconds),
+                                      "--script",  write_file("script.json", script).string()};
         if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
         for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
         const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
@@ -57,7 +58,7 @@ protected:
 };
 
 constexpr const char* kOkAndThrottle = R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
-                                           {"at": 0.6, "hold_axis": "Vertical", "value": 1}])";
+                                           {"at": 0.6, "hold_axis": "Throttle", "value": 1}])";
 
 TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk) {
     // The gate is reached about 14 s of game time after the start, 24 s into the run.
@@ -74,7 +75,7 @@ TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk
     const json later = play(kOkAndThrottle, 28);
     EXPECT_EQ(later["game_time"].get<double>(), game_time);
     const json resumed = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
-                                 {"at": 0.6, "hold_axis": "Vertical", "value": 1},
+                                 {"at": 0.6, "hold_axis": "Throttle", "value": 1},
                                  {"at": 28, "tap": "Canvas/FlightBrief/OkButton"}])",
                               30);
     EXPECT_FALSE(watched_active(resumed, "Canvas/FlightBrief"));
@@ -86,7 +87,7 @@ TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk
 
 TEST_F(FlightLevelRun, FlyingIntoTheHillsCrashesAndFailsTheLevel) {
     const json report = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
-                                {"at": 0.6, "hold_axis": "Vertical", "value": 1},
+                                {"at": 0.6, "hold_axis": "Throttle", "value": 1},
                                 {"at": 28, "tap": "Canvas/FlightBrief/OkButton"}])",
                              38);
     EXPECT_TRUE(logged(report, "Hills"));

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"Both", [](BasicInput& b) { b.BrakeDown(), b.LeftDown(); }, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BasicInput, NamedAxesAndButtonsFeedTheirInputsButSteerAndPitchStayTheButtons) {
+TEST(BasicInput, NamedAxesAndButtonsFeedTheirInputsAndSteerAndPitchAddToTheButtons) {
     InputRig r;
     r.input.accelAxis = "Accel";
     r.input.brakeAxis = "Brake";
@@ -105,9 +105,9 @@ TEST(BasicInput, NamedAxesAndButtonsFeedTheirInputsButSteerAndPitchStayTheButton
     r.mark_inputs();
     r.engine_input.set_axis("Accel", 0.8f);
     r.engine_input.set_axis("Brake", 0.3f);
-    r.engine_input.set_axis("Horizontal", 0.9f);  // not read: steer stays the buttons' value
+    r.engine_input.set_axis("Horizontal", 0.9f);  // added to the buttons' steer
     r.engine_input.set_axis("Handbrake", 1);
-    r.engine_input.set_axis("Vertical", -0.7f);  // not read either
+    r.engine_input.set_axis("Vertical", -0.7f);  // added to the buttons' pitch
     r.engine_input.set_axis("Yaw", -0.4f);
     r.engine_input.set_axis("Roll", 0.6f);
     r.engine_input.set_axis("Up", 0.25f);  // the shift holds read axes of the buttons' names
@@ -120,19 +120,29 @@ TEST(BasicInput, NamedAxesAndButtonsFeedTheirInputsButSteerAndPitchStayTheButton
     const auto& in = r.controller.inputs();
     EXPECT_FLOAT_EQ(in.accelerate, 0.8f);
     EXPECT_FLOAT_EQ(in.brake, 0.3f);
-    EXPECT_EQ(in.steer, -1);
+    EXPECT_FLOAT_EQ(in.steer, -0.1f);
     EXPECT_FLOAT_EQ(in.ebrake, 1);
     EXPECT_TRUE(in.boost);
-    EXPECT_EQ(in.pitch, 1);
+    EXPECT_FLOAT_EQ(in.pitch, 0.3f);
     EXPECT_FLOAT_EQ(in.yaw, -0.4f);
     EXPECT_FLOAT_EQ(in.roll, 0.6f);
     EXPECT_FLOAT_EQ(in.upshiftHold, 0.25f);
     EXPECT_FLOAT_EQ(in.downshiftHold, 0.5f);
 
+    // Buttons let go, the keys alone steer and pitch; both ways together never pass full.
     r.engine_input.release_button("Boost");
+    r.input.SteerUp();
+    r.input.PitchUp();
     r.step();
     r.step();
     EXPECT_FALSE(r.controller.inputs().boost);
+    EXPECT_FLOAT_EQ(r.controller.inputs().steer, 0.9f);
+    EXPECT_FLOAT_EQ(r.controller.inputs().pitch, -0.7f);
+    r.input.RightDown();
+    r.input.BrakeDown();
+    r.step();
+    EXPECT_EQ(r.controller.inputs().steer, 1);
+    EXPECT_EQ(r.controller.inputs().pitch, -1);
 }
 
 TEST(BasicInput, ShiftButtonsPressedThisFrameShiftOnce) {

@@ -99,7 +99,7 @@ TEST_F(ContactPhysicsTest, ACarParkedInTheCompletionZoneWinsFourPlusTwoSecondsAf
     car.move(0, 1, 0, 0);
     ASSERT_TRUE(run_until([&] { return speed(self) >= 8; }, 5));
     EXPECT_TRUE(level.gm->allowTimer) << "the clock runs until the car is inside";
-    car.move(0, 0, 0, 0);
+    car.move(0, 0.2f, 0, 0);  // a little throttle holds the speed against the rolling resistance
     ASSERT_TRUE(run_until([&] { return self.transform().position().z >= 27; }, 5));
     car.move(0, 0, 1, 0);
     ASSERT_TRUE(run_until([&] { return speed(self) < 2; }, 3));
@@ -218,12 +218,12 @@ protected:
         return platform::layout_rect(p.game_object()).center();
     }
 
-    // Drives `v` forward until its centre passes `z`, then brakes it to a stop.
+    // Drives `v` forward and brakes it to a stop with its centre about `z`.
     void drive_and_park(GameObject& v, float z) {
         hold(*accel);
-        ASSERT_TRUE(run_until([&] { return speed(v) >= 6; }, 6)) << v.name();
+        ASSERT_TRUE(run_until([&] { return v.transform().position().z >= z - 10; }, 10))
+            << v.name();
         release(*accel);
-        ASSERT_TRUE(run_until([&] { return v.transform().position().z >= z; }, 10)) << v.name();
         hold(*brake);
         ASSERT_TRUE(run_until([&] { return speed(v) < 0.3f; }, 5)) << v.name();
         // Held at a standstill the brake would engage reverse.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "tests/support/test_world.h"
 
@@ -106,6 +107,15 @@ TEST_F(InputFixture, AxesAddTheSetValueAndHeldKeysWithinMinusOneToOne) {
         {"Vertical", -3, {}, -1},
         {"Vertical", 0, {Key::S, Key::DownArrow}, -1},
         {"Throttle", 0.75f, {Key::D}, 0.75f},
+        // The plane's: throttle on W/S, pitch on the arrows, the idle cut on X.
+        {"Throttle", 0, {Key::W}, 1},
+        {"Throttle", 0, {Key::S}, -1},
+        {"Throttle", 0, {Key::UpArrow}, 0},
+        {"Pitch", 0, {Key::UpArrow}, 1},
+        {"Pitch", 0, {Key::DownArrow}, -1},
+        {"Pitch", 0, {Key::W}, 0},
+        {"Idle", 0, {Key::X}, 1},
+        {"Idle", 0, {Key::S}, 0},
     };
     for (const Case& c : cases) {
         TestWorld w;
@@ -116,6 +126,23 @@ TEST_F(InputFixture, AxesAddTheSetValueAndHeldKeysWithinMinusOneToOne) {
         EXPECT_FLOAT_EQ(in.get_axis(c.axis), c.expected) << c.axis << " " << c.set;
     }
     EXPECT_FLOAT_EQ(input().get_axis("NobodySetThis"), 0);
+}
+
+TEST_F(InputFixture, HeldControlsAddToAnAxisBesideTheKeysAndTheGamepad) {
+    input().set_axis("Vertical", 0.25f);
+    input().add_to_axis("Vertical", 1);  // the gas pedal
+    EXPECT_FLOAT_EQ(input().get_axis("Vertical"), 1);
+    input().add_to_axis("Vertical", -1);  // let go
+    EXPECT_FLOAT_EQ(input().get_axis("Vertical"), 0.25f);
+    input().add_to_axis("Horizontal", -1);  // left and right held together cancel
+    input().add_to_axis("Horizontal", 1);
+    input().press_key(Key::D);
+    world.step();
+    EXPECT_FLOAT_EQ(input().get_axis("Horizontal"), 1);
+    input().add_to_axis("Steering", -1);  // an axis no key names
+    EXPECT_FLOAT_EQ(input().get_axis("Steering"), -1);
+    input().add_to_axis("Steering", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(input().get_axis("Steering"), -1);
 }
 
 TEST_F(InputFixture, DragsBecomeSwipesNamedByTheirLargerDirection) {

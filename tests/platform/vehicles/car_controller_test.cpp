@@ -36,7 +36,7 @@ TEST(CarController, AcceleratingForThreeSecondsGainsSpeedThenSteeringTurnsIt) {
 
     s.car.move(1, 1, 0, 0);
     s.run(2);
-    EXPECT_GT(vehicle_test::heading(s.car_object), 30);  // turned right
+    EXPECT_GT(vehicle_test::heading(s.car_object), 20);  // turned right
     EXPECT_GT(s.car_object.transform().up().y, 0.9f);    // on its wheels
 
     s.car.move(-1, 1, 0, 0);

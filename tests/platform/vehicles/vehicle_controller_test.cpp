@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/physics/physics_world.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
@@ -170,6 +172,86 @@ TEST(VehicleControllerFlight, WithoutThrottleItStaysOnTheGround) {
     s.run(3);
     EXPECT_EQ(s.vehicle.wheels().grounded_count(), 3);
     EXPECT_LT(s.vehicle.speed(), 0.2f);
+}
+
+struct Taxi {
+    const char* name;
+    double throttle_seconds;  // of a full accelerate before letting go
+};
+
+class PlaneLeftAlone : public testing::TestWithParam<Taxi> {};
+
+TEST_P(PlaneLeftAlone, KeepsItsHeadingOnTheRunwayForThirtySeconds) {
+    FlightScene s;
+    if (GetParam().throttle_seconds > 0) {
+        s.vehicle.set_accelerate_input(1);
+        s.run(GetParam().throttle_seconds);
+        s.vehicle.set_accelerate_input(0);
+    }
+    const float start = vehicle_test::heading(s.plane);
+    float worst = 0;
+    for (int i = 0; i < 30 * 50; ++i) {
+        s.world.step(1, vehicle_test::kStepFrame);
+        worst = std::max(worst,
+                         std::fabs(std::remainder(vehicle_test::heading(s.plane) - start, 360.0f)));
+        ASSERT_TRUE(s.vehicle.grounded()) << "at " << i / 50.0 << " s";
+    }
+    EXPECT_LT(worst, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runway, PlaneLeftAlone,
+                         testing::Values(Taxi{"AtIdle", 0}, Taxi{"AfterATapOfThrottle", 0.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Stopping {
+    const char* name;
+    std::function<void(VehicleController&)> press;
+};
+
+class PlaneOnItsWheels : public testing::TestWithParam<Stopping> {};
+
+TEST_P(PlaneOnItsWheels, StopsOnTheRunwayWithTheThrottleClosedAndTheWheelBrakes) {
+    FlightScene s;
+    s.vehicle.set_accelerate_input(1);
+    s.run(1);
+    s.vehicle.set_accelerate_input(0);
+    s.run(3);
+    ASSERT_GT(s.vehicle.speed(), 6);
+    ASSERT_GT(s.vehicle.throttle(), 0.4f);
+    GetParam().press(s.vehicle);
+    s.run(5);
+    EXPECT_LT(s.vehicle.speed(), 1);
+    EXPECT_EQ(s.vehicle.throttle(), 0);
+    EXPECT_EQ(s.vehicle.wheels().grounded_count(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runway, PlaneOnItsWheels,
+    testing::Values(Stopping{"Brake", [](VehicleController& v) { v.set_brake_input(1); }},
+                    Stopping{"ThrottlePulledBack",
+                             [](VehicleController& v) { v.set_accelerate_input(-1); }},
+                    Stopping{"IdleCut", [](VehicleController& v) { v.set_ebrake_input(1); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VehicleControllerFlight, SteeringBanksIntoATurnAndTheWingsLevelWhenLetGo) {
+    FlightScene s;
+    s.vehicle.set_accelerate_input(1);
+    s.fly(4, 0);
+    s.fly(4, 10);
+    s.fly(6, 5);
+    ASSERT_FALSE(s.vehicle.grounded());
+    const auto bank_right = [&] {
+        const float z = s.plane.transform().euler_angles().z;
+        return -(z > 180 ? z - 360 : z);
+    };
+    const float heading = vehicle_test::heading(s.plane);
+    s.vehicle.set_steer_input(1);
+    s.fly(4, 5);
+    EXPECT_NEAR(bank_right(), s.vehicle.maxBankAngle, 5);
+    EXPECT_GT(std::remainder(vehicle_test::heading(s.plane) - heading, 360.0f), 20);
+    s.vehicle.set_steer_input(0);
+    s.fly(4, 5);
+    EXPECT_NEAR(bank_right(), 0, 3);
 }
 
 }  // namespace
