@@ -15,8 +15,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::pair<StepKind, std::string_view>, 7> kKinds{{
+constexpr std::array<std::pair<StepKind, std::string_view>, 8> kKinds{{
     {StepKind::Tap, "tap"},
+    {StepKind::Hold, "hold"},
     {StepKind::HoldAxis, "hold_axis"},
     {StepKind::Key, "key"},
     {StepKind::Back, "back"},
@@ -27,7 +28,7 @@ constexpr std::array<std::pair<StepKind, std::string_view>, 7> kKinds{{
 
 constexpr std::array<std::string_view, 4> kSwipeDirections{"Left", "Right", "Up", "Down"};
 
-const std::string kKindList = "tap, hold_axis, key, back, swipe, close_interstitial, quit";
+const std::string kKindList = "tap, hold, hold_axis, key, back, swipe, close_interstitial, quit";
 
 std::optional<StepKind> kind_of(std::string_view name) {
     for (const auto& [kind, n] : kKinds)
@@ -83,7 +84,7 @@ std::string parse_step(const json& j, const InputNames& names, ScriptStep& step)
 
     const json& arg = j[*action];
     const bool takes_value = step.kind == StepKind::HoldAxis;
-    const bool takes_for = step.kind == StepKind::HoldAxis || step.kind == StepKind::Key;
+    const bool takes_for = step.kind == StepKind::Hold || step.kind == StepKind::HoldAxis || step.kind == StepKind::Key;
     if (j.contains("value") && !takes_value) return fmt::format("\"value\" does not belong in a {} step", *action);
     if (j.contains("for") && !takes_for) return fmt::format("\"for\" does not belong in a {} step", *action);
     if (j.contains("for")) {
@@ -93,7 +94,8 @@ std::string parse_step(const json& j, const InputNames& names, ScriptStep& step)
 
     switch (step.kind) {
         case StepKind::Tap:
-            if (!arg.is_string() || arg.get<std::string>().empty()) return "\"tap\" must be an object path";
+        case StepKind::Hold:
+            if (!arg.is_string() || arg.get<std::string>().empty()) return fmt::format("\"{}\" must be an object path", *action);
             step.target = arg.get<std::string>();
             break;
         case StepKind::HoldAxis: {

@@ -4,6 +4,7 @@
 //   {"at": 1.5, "tap": "Canvas/StartPanel/StartButton"}          click a button by object path
 //   {"at": 2, "hold_axis": "Vertical", "value": 1, "for": 3}      hold an axis (to the end without "for")
 //   {"at": 2, "key": "K", "for": 0.5}                             hold a key (one frame without "for")
+//   {"at": 2, "hold": "Canvas/Controls/Climb", "for": 3}          hold an on-screen control (to the end without "for")
 //   {"at": 3, "back": true}                                       the device back key
 //   {"at": 4, "swipe": "Left"}                                    a swipe with a direction name
 //   {"at": 5, "close_interstitial": true}                         the player closes the interstitial
@@ -26,9 +27,9 @@ namespace app {
 // Scripts are outside input, capped like the game's own asset files.
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
-enum class StepKind { Tap, HoldAxis, Key, Back, Swipe, CloseInterstitial, Quit };
+enum class StepKind { Tap, Hold, HoldAxis, Key, Back, Swipe, CloseInterstitial, Quit };
 
-// "tap", "hold_axis", "key", "back", "swipe", "close_interstitial", "quit": the step's JSON name.
+// "tap", "hold", "hold_axis", "key", "back", "swipe", "close_interstitial", "quit": the step's JSON name.
 std::string_view step_kind_name(StepKind kind);
 
 struct ScriptStep {
@@ -38,7 +39,7 @@ struct ScriptStep {
     StepKind kind = StepKind::Tap;
     std::string target;  // object path, axis, key or swipe direction
     float value = 0;     // hold_axis
-    std::optional<double> hold_seconds;  // "for"
+    std::optional<double> hold_seconds;  // "for" of a hold, hold_axis or key step
 };
 
 // What the input of this build knows by name, so a script is checked before anything runs. Axes

@@ -34,8 +34,10 @@ void ScriptPlayer::before_frame(int64_t frame, double realtime) {
             ++it;
             continue;
         }
-        const std::string error =
-            it->kind == StepKind::HoldAxis ? input_.set_axis(it->target, 0) : input_.set_key(it->target, false);
+        if (it->kind == StepKind::Hold) std::erase(held_controls_, it->target);
+        const std::string error = it->kind == StepKind::HoldAxis ? input_.set_axis(it->target, 0)
+                                  : it->kind == StepKind::Hold   ? input_.hold(it->target, false)
+                                                                 : input_.set_key(it->target, false);
         if (!error.empty()) note(it->step, error);
         it = releases_.erase(it);
     }
@@ -61,6 +63,16 @@ void ScriptPlayer::carry_out(const ScriptStep& step, int64_t /*frame*/, double r
     switch (step.kind) {
         case StepKind::Tap:
             error = input_.tap(step.target);
+            break;
+        case StepKind::Hold:
+            // A new hold of a held control only moves its release; the control stays down.
+            std::erase_if(releases_, [&](const Release& r) { return r.kind == StepKind::Hold && r.target == step.target; });
+            if (std::find(held_controls_.begin(), held_controls_.end(), step.target) == held_controls_.end()) {
+                error = input_.hold(step.target, true);
+                if (error.empty()) held_controls_.push_back(step.target);
+            }
+            if (error.empty() && step.hold_seconds)
+                releases_.push_back({realtime + *step.hold_seconds, step.kind, step.target, step.index});
             break;
         case StepKind::HoldAxis:
             // A new hold of an axis replaces the earlier one, release included.

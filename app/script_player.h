@@ -19,6 +19,8 @@ class ScriptInput {
 public:
     virtual ~ScriptInput() = default;
     virtual std::string tap(std::string_view object_path) = 0;
+    // A press on the object at the path that lasts until the same call with `down` false.
+    virtual std::string hold(std::string_view object_path, bool down) = 0;
     virtual std::string set_axis(std::string_view axis, float value) = 0;
     virtual std::string set_key(std::string_view key, bool down) = 0;
     virtual std::string swipe(std::string_view direction) = 0;
@@ -65,6 +67,7 @@ private:
     std::size_t next_by_frame_ = 0, next_by_time_ = 0;
     std::vector<std::size_t> due_;  // this frame's steps
     std::vector<Release> releases_;
+    std::vector<std::string> held_controls_;  // object paths of the controls held now
     std::size_t failures_ = 0;
 };
 

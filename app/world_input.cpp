@@ -18,6 +18,11 @@ std::string WorldInput::tap(std::string_view object_path) {
     return world_.system<platform::UiSystem>().tap_object(object_path);
 }
 
+std::string WorldInput::hold(std::string_view object_path, bool down) {
+    platform::UiSystem& ui = world_.system<platform::UiSystem>();
+    return down ? ui.hold_object(object_path) : ui.release_object(object_path);
+}
+
 std::string WorldInput::set_axis(std::string_view axis, float value) {
     world_.system<platform::Input>().set_axis(axis, value);
     return {};

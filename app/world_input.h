@@ -15,6 +15,7 @@ public:
     explicit WorldInput(platform::World& world) : world_(world) {}
 
     std::string tap(std::string_view object_path) override;
+    std::string hold(std::string_view object_path, bool down) override;
     std::string set_axis(std::string_view axis, float value) override;
     std::string set_key(std::string_view key, bool down) override;
     std::string swipe(std::string_view direction) override;

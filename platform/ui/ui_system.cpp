@@ -109,6 +109,58 @@ std::string UiSystem::tap_object(std::string_view path) {
     return why;
 }
 
+std::string UiSystem::hold_object(std::string_view path) {
+    std::string why = tap_problem(path);
+    if (why.empty()) queue_.push_back({EventKind::HoldObject, {0, 0}, std::string(path)});
+    return why;
+}
+
+std::string UiSystem::release_object(std::string_view path) {
+    const bool queued_hold = std::any_of(queue_.begin(), queue_.end(), [&](const PointerEvent& e) {
+        return e.kind == EventKind::HoldObject && e.path == path;
+    });
+    const bool held =
+        std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.path == path; });
+    if (!queued_hold && !held) return "it is not held";
+    queue_.push_back({EventKind::ReleaseObject, {0, 0}, std::string(path)});
+    return {};
+}
+
+void UiSystem::hold(const std::string& path) {
+    if (const std::string why = tap_problem(path); !why.empty()) {
+        world_.log().error("ui: [" + path + "] " + why);
+        return;
+    }
+    for (const Hold& h : holds_)
+        if (h.path == path) return;
+    GameObject* o = world_.find(path);
+    holds_.push_back({path, Ref<GameObject>(o)});
+    triggers_.clear();
+    o->get_components(triggers_);
+    for (PointerTrigger* t : triggers_)
+        if (t->is_active_and_enabled()) t->held_ = true;
+    for (PointerTrigger* t : triggers_)
+        if (t->held_) t->onPointerDown.invoke();
+}
+
+void UiSystem::let_go(const std::string& path) {
+    const auto it =
+        std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.path == path; });
+    if (it == holds_.end()) return;
+    const Ref<GameObject> object = it->object;
+    holds_.erase(it);
+    GameObject* o = object.get();
+    if (!o) return;
+    triggers_.clear();
+    o->get_components(triggers_);
+    for (PointerTrigger* t : triggers_) {
+        if (!t->held_) continue;
+        t->held_ = false;
+        t->onPointerUp.invoke();
+    }
+    if (Button* b = enabled_component<Button>(*o); b && b->can_click()) b->click();
+}
+
 std::string UiSystem::tap_problem(std::string_view path) const {
     const GameObject* o = world_.find(path);
     if (!o) return "no active object at that path";
@@ -215,6 +267,12 @@ void UiSystem::handle(const PointerEvent& e) {
             end_press(o, true);
             break;
         }
+        case EventKind::HoldObject:
+            hold(e.path);
+            break;
+        case EventKind::ReleaseObject:
+            let_go(e.path);
+            break;
     }
 }
 

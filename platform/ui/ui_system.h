@@ -57,6 +57,12 @@ public:
     // tapped now ("no active object at that path", "nothing there takes taps"), or "" when it is
     // queued; should it be gone by the time it is dispatched, the reason goes to the error log.
     std::string tap_object(std::string_view path);
+    // The runner's held press on the object at a path, a finger of its own beside the pointer:
+    // its PointerTriggers go down (an AxisButton's axis with them) until release_object on the
+    // same path lets them go, even if the object was hidden in between; a Button there clicks on
+    // the release. Both return why they cannot be done now, or "" when queued.
+    std::string hold_object(std::string_view path);
+    std::string release_object(std::string_view path);
 
     // Every object of every enabled root canvas, canvases in drawing order, each depth first.
     // Rebuilt on each call; the list keeps its capacity.
@@ -72,7 +78,7 @@ public:
     void remove_canvas(Canvas& canvas);
 
 private:
-    enum class EventKind { Press, Move, Release, TapObject };
+    enum class EventKind { Press, Move, Release, TapObject, HoldObject, ReleaseObject };
     struct PointerEvent {
         EventKind kind;
         Vec2 point;
@@ -83,6 +89,8 @@ private:
     void handle(const PointerEvent& e);
     void begin_press(GameObject* handler, GameObject* scroll_from, Vec2 point);
     void end_press(GameObject* release_handler, bool allow_click);
+    void hold(const std::string& path);
+    void let_go(const std::string& path);
     void walk(GameObject& object, const Canvas& canvas, float scale, const Rect& parent, Rect clip,
               bool root);
 
@@ -101,6 +109,11 @@ private:
     Ref<GameObject> down_;
     Ref<Button> button_;
     Ref<ScrollRect> scroll_;
+    struct Hold {
+        std::string path;
+        Ref<GameObject> object;
+    };
+    std::vector<Hold> holds_;
 };
 
 }  // namespace platform

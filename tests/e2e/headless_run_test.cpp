@@ -108,6 +108,24 @@ TEST_F(HeadlessRun, ScriptTapsButtonsHoldsAnAxisAndPressesKeys) {
     EXPECT_GT(j["watch"][0]["position"][2].get<double>(), 20.0);
 }
 
+TEST_F(HeadlessRun, ScriptHoldsAnOnScreenPedalForItsSecondsAndLetsGo) {
+    // The gas pedal works "Vertical" while held: a second of it, then the car coasts to a stop;
+    // a hold of something that is not there fails its step and the run, nothing else.
+    const fs::path script = write_file("script.json", R"([
+      {"at": 0.5, "hold": "Canvas/Gas", "for": 1},
+      {"at": 1, "hold": "Canvas/Brake", "for": 1}
+    ])");
+    const BinaryRun r = run({"--scene", "runner_controls", "--seconds", "10", "--script", script.string(), "--watch", "Car"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    const json j = report();
+    EXPECT_EQ(j["script"][0]["result"], "done");
+    EXPECT_EQ(j["script"][1]["result"], "no active object at that path");
+    const double travelled = j["watch"][0]["position"][2].get<double>();
+    EXPECT_GT(travelled, 10.0);
+    run({"--scene", "runner_controls", "--seconds", "12", "--script", script.string(), "--watch", "Car"});
+    EXPECT_NEAR(report()["watch"][0]["position"][2].get<double>(), travelled, 0.05) << "at rest";
+}
+
 TEST_F(HeadlessRun, WithoutTheAxisTheCarStaysPut) {
     const BinaryRun r = run({"--scene", "runner_controls", "--seconds", "3", "--watch", "Car"});
     ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -216,6 +216,44 @@ TEST_F(UiFixture, TapByObjectPathActsAsATapOnThatObject) {
     EXPECT_TRUE(world.log().contains("ui: [HUD/Panel/Start] no active object at that path"));
 }
 
+TEST_F(UiFixture, AHoldByObjectPathIsAFingerOfItsOwnUntilItsRelease) {
+    GameObject& root = canvas("HUD");
+    GameObject& climb = widget(root, "Climb", {0, 0, 100, 100});
+    auto& trigger = climb.add_component<PointerTrigger>();
+    std::vector<std::string> events;
+    trigger.onPointerDown.add_listener([&] { events.push_back("down"); });
+    trigger.onPointerUp.add_listener([&] { events.push_back("up"); });
+    int clicks = 0;
+    button(root, "Pause", {200, 0, 100, 100}, clicks);
+
+    EXPECT_EQ(ui().hold_object("HUD/Climb"), "");
+    world.step();
+    EXPECT_TRUE(trigger.held());
+    // The pointer taps elsewhere meanwhile; the hold stays, and a second hold adds nothing.
+    ui().tap({250, 50});
+    EXPECT_EQ(ui().hold_object("HUD/Climb"), "");
+    world.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(trigger.held());
+    // Hidden meanwhile, the release still reaches it.
+    root.set_active(false);
+    EXPECT_EQ(ui().release_object("HUD/Climb"), "");
+    world.step();
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_FALSE(trigger.held());
+    EXPECT_EQ(ui().release_object("HUD/Climb"), "it is not held");
+
+    root.set_active(true);
+    EXPECT_EQ(ui().hold_object("HUD/Nothing"), "no active object at that path");
+    // A button held by path clicks when it is let go.
+    EXPECT_EQ(ui().hold_object("HUD/Pause"), "");
+    world.step();
+    EXPECT_EQ(clicks, 1);
+    ui().release_object("HUD/Pause");
+    world.step();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(UiFixture, DragInsideAScrollViewScrollsAndClicksNothing) {
     GameObject& root = canvas("Canvas");
     GameObject& view = widget(root, "View", {200, 0, 400, 100});
