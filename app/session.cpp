@@ -1,14 +1,15 @@
 #include "app/session.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "app/run_report.h"
 #include "app/scene_setup.h"
 #include "core/saved_state.h"
 #include "platform/engine_services.h"
+#include "platform/prefs/preferences.h"
 
 namespace app {
 
@@ -67,6 +68,13 @@ std::string Session::create(const RunOptions& options, std::unique_ptr<Session>&
     s->world_->log().set_echo(options.log);
     s->world_->system<platform::Services>().device().set_network_reachable(!options.offline);
     if (std::string error = attach_scenes(*s->world_); !error.empty()) return error;
+    // Two copies writing one folder would undo each other's progress. Headless, where nobody sees
+    // the window's notice, the second one stops before it starts.
+    if (options.headless && s->world_->prefs().used_by_another_copy())
+        return fmt::format(
+            "[{}] another copy of the game is using this data folder; close it or pass another "
+            "--data-dir",
+            options.data_dir.string());
 
     s->input_ = std::make_unique<WorldInput>(*s->world_);
     s->player_ = std::make_unique<ScriptPlayer>(std::move(steps), *s->input_, s->world_->log());

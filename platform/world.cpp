@@ -1,10 +1,11 @@
 #include "platform/world.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <unordered_map>
 
-#include <unistd.h>
-
+#include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
 #include "platform/type_info.h"
 
@@ -45,8 +46,25 @@ World::~World() {
 }
 
 Preferences& World::prefs() {
-    if (!prefs_) prefs_ = std::make_unique<Preferences>(config_.data_dir, log_);
+    if (!prefs_) {
+        prefs_ = std::make_unique<Preferences>(config_.data_dir, log_);
+        show_prefs_notices();
+    }
     return *prefs_;
+}
+
+// ---- saved progress ----
+
+void World::commit_prefs() {
+    if (!prefs_) return;
+    prefs_->commit();
+    show_prefs_notices();
+}
+
+void World::show_prefs_notices() {
+    if (shut_down_) return;  // nobody is left to read them
+    for (const std::string& text : prefs_->take_notices())
+        system<Services>().toasts().show(text, kPrefsNoticeSeconds);
 }
 
 void World::shutdown() {
@@ -60,6 +78,7 @@ void World::shutdown() {
         scene->compact();
     }
     invokes_.clear();
+    commit_prefs();
 }
 
 // ---- frame ----
@@ -95,6 +114,8 @@ void World::step_frame(double real_dt) {
 
     routines_.resume_end_of_frame();
     run_deferred_destroys();
+
+    commit_prefs();
 }
 
 template <class Call>
@@ -449,6 +470,7 @@ void World::load_scene(int build_index) {
 }
 
 void World::perform_load() {
+    commit_prefs();
     const std::string name = std::move(pending_load_);
     pending_load_.clear();
     if (!source_) {

@@ -14,6 +14,7 @@
 //  6. Routines due on scaled time, real time or "next frame" resume; delayed calls fire.
 //  7. `late_update`; systems' late_frame; one GUI pass (`on_gui`); systems' after_gui.
 //  8. Routines waiting for the end of the frame resume; deferred destroys are carried out.
+//  9. The frame's preference writes are committed as one transaction (see Preferences).
 // Activation is immediate: awake and on_enable run inside set_active, add_component and the
 // scene's creation, so the code that shows a panel sees its contents enabled at once.
 #include <cstdint>
@@ -40,6 +41,9 @@
 namespace platform {
 
 class Preferences;
+
+// How long a notice about saved progress stays on screen, in real seconds.
+inline constexpr double kPrefsNoticeSeconds = 4.0;
 
 struct WorldConfig {
     std::filesystem::path data_dir{};  // preferences, analytics, screenshots; a temp folder if empty
@@ -75,6 +79,9 @@ public:
     RoutineScheduler& routines() { return routines_; }
     // The preferences store in the data folder, opened on first use.
     Preferences& prefs();
+    // Commits the pending preference writes now, not at the end of the frame: before a scene
+    // load, on quit, when the window loses focus or the process is asked to stop.
+    void commit_prefs();
 
     // Objects.
     GameObject& create_object(std::string name, Transform* parent = nullptr);
@@ -174,6 +181,7 @@ private:
     void destroy_now(GameObject& o);
     void destroy_component_now(Component& c);
     void perform_load();
+    void show_prefs_notices();
     void run_starts();
     void run_invokes();
     void run_deferred_destroys();

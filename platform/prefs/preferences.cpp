@@ -4,11 +4,14 @@
 
 #include <utility>
 
-#include "platform/prefs/prefs_file.h"
-#include "platform/prefs/prefs_open.h"
-
 namespace platform {
 namespace {
+
+constexpr const char* kCannotSaveNotice =
+    "Progress cannot be saved right now. The game keeps it and saves it when it can.";
+// After a failure the next commits do not wait for a lock: they come every frame.
+constexpr int kRetryLockWaitMs = 0;
+constexpr int kLockWaitMs = 2000;
 
 std::string describe(const PrefValue& v) {
     if (std::holds_alternative<int>(v)) return "an integer";
@@ -19,9 +22,39 @@ std::string describe(const PrefValue& v) {
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path data_dir, Log& log)
-    : log_(log), path_(data_dir / kPrefsFileName), file_(open_prefs_store(data_dir, log, values_)) {}
+    : log_(log),
+      path_(data_dir / kPrefsFileName),
+      store_(open_prefs_store(data_dir, log, values_)) {
+    notices_ = std::move(store_.notices);
+}
 
-Preferences::~Preferences() = default;
+Preferences::~Preferences() { commit(); }
+
+bool Preferences::commit() {
+    if (pending_.empty()) return true;
+    if (!store_.file) return false;  // held in memory for the run, as the open said
+    std::string error;
+    if (store_.file->write(pending_, error)) {
+        pending_.clear();
+        if (store_.file->lock_wait() != kLockWaitMs) store_.file->set_lock_wait(kLockWaitMs);
+        if (failing_) {
+            failing_ = false;
+            log_.debug(fmt::format("prefs: [{}] saving again; the changes kept in memory are saved",
+                                   path_.string()));
+        }
+        return true;
+    }
+    if (!failing_) {
+        failing_ = true;
+        store_.file->set_lock_wait(kRetryLockWaitMs);
+        log_.error(fmt::format(
+            "prefs: [{}] {} change{} could not be saved ({}); they are kept in memory and saved "
+            "when the file takes them",
+            path_.string(), pending_.size(), pending_.size() == 1 ? "" : "s", error));
+        notices_.push_back(kCannotSaveNotice);
+    }
+    return false;
+}
 
 int Preferences::get_int(std::string_view key, int def) const {
     const auto it = values_.find(key);
@@ -48,14 +81,10 @@ void Preferences::set_int(std::string_view key, int value) { store(key, value); 
 void Preferences::set_string(std::string_view key, std::string_view value) { store(key, std::string(value)); }
 
 void Preferences::store(std::string_view key, PrefValue value) {
-    if (file_) {
-        std::string error;
-        const bool saved = std::holds_alternative<int>(value) ? file_->put(key, std::get<int>(value), error)
-                                                               : file_->put(key, std::get<std::string>(value), error);
-        if (!saved)
-            log_.error(fmt::format("prefs: [{}] \"{}\" could not be saved ({}); the new value is kept in memory",
-                                   path_.string(), key, error));
-    }
+    if (const auto it = pending_.find(key); it != pending_.end())
+        it->second = value;
+    else
+        pending_.emplace(std::string(key), value);
     if (const auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
     if (const auto it = values_.find(key); it != values_.end())
         it->second = std::move(value);
@@ -66,12 +95,10 @@ void Preferences::store(std::string_view key, PrefValue value) {
 void Preferences::delete_key(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
-    if (file_) {
-        std::string error;
-        if (!file_->erase(key, error))
-            log_.error(fmt::format("prefs: [{}] \"{}\" could not be deleted ({}); it is gone for this run only",
-                                   path_.string(), key, error));
-    }
+    if (const auto p = pending_.find(key); p != pending_.end())
+        p->second.reset();
+    else
+        pending_.emplace(std::string(key), std::nullopt);
     values_.erase(it);
     if (const auto r = reported_.find(key); r != reported_.end()) reported_.erase(r);
 }

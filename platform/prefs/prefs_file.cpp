@@ -6,12 +6,14 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/prefs/prefs_disk.h"
+
 namespace platform {
 namespace {
 
 // The value column has no declared type, so SQLite keeps each value as it was bound.
 constexpr const char* kCreateTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)";
-constexpr int kBusyMs = 2000;  // another run of the game holding the file briefly
+constexpr int kBusyMs = 2000;  // another program holding the file briefly
 
 PrefsOpen classify(int rc) {
     switch (rc & 0xff) {
@@ -137,8 +139,10 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
     values.clear();
     const bool writing = mode == Mode::ReadWrite;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw,
-                             writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &raw,
+                        writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY,
+                        prefs_vfs_name());
     SqliteDb db(raw);  // a handle comes back even when opening fails, and must be closed
     if (rc != SQLITE_OK) return fail(db.get(), rc, error);
     // SQLite falls back to reading only when the file refuses writes; every write would then fail.
@@ -164,6 +168,7 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
         error = "the database holds no preferences table";
         return PrefsOpen::Damaged;
     }
+    bool held = false;
     if (writing) {
         // A full sync of the journal at every commit: a write that returned survives a crash of
         // the process and a loss of power.
@@ -175,7 +180,10 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
         rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK && is_new) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
+        // Another program holds the write lock of a file of ours: read it now, write later.
+        held = (rc & 0xff) == SQLITE_BUSY && !is_new;
+        if (rc != SQLITE_OK) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !held) {
             // The file itself takes writes (checked above), so the index is what refuses them.
             const PrefsOpen status = fail(db.get(), rc, error);
             return status == PrefsOpen::ReadOnly ? PrefsOpen::Unavailable : status;
@@ -186,6 +194,7 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     std::unique_ptr<PrefsFile> opened(new PrefsFile(std::move(db)));
+    opened->set_lock_wait(held ? 0 : kBusyMs);
     if (writing) {
         SqliteStatement put, erase;
         rc = prepare(opened->db_.get(),
@@ -214,7 +223,8 @@ bool PrefsFile::copy_to(const std::filesystem::path& dest, std::string& error) {
     std::filesystem::remove(temp_journal, ec);
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             prefs_vfs_name());
     SqliteDb out(raw);
     if (rc == SQLITE_OK) {
         if (sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", db_.get(), "main")) {
@@ -226,23 +236,17 @@ bool PrefsFile::copy_to(const std::filesystem::path& dest, std::string& error) {
         }
     }
     // The copied header says WAL like its source; the copy is only ever read, so it is kept as
-    // one file with no journal beside it.
+    // one file with no journal beside it. Each of these steps syncs the copy before it returns.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(out.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(out.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error = out ? sqlite3_errmsg(out.get()) : sqlite3_errstr(rc);
     out.reset();
-    if (rc == SQLITE_OK) {
-        std::filesystem::rename(temp, dest, ec);
-        if (!ec) return true;
-        error = ec.message();
-    }
+    if (rc == SQLITE_OK && prefs_rename(temp, dest, error) &&
+        prefs_sync_folder(dest.parent_path(), error))
+        return true;
     std::filesystem::remove(temp, ec);
     std::filesystem::remove(temp_journal, ec);
-    return false;
-}
-
-bool PrefsFile::writable(std::string& error) const {
-    if (put_) return true;
-    error = "the file is open for reading only";
     return false;
 }
 
@@ -254,24 +258,44 @@ bool PrefsFile::run(sqlite3_stmt* stmt, std::string& error) {
     return rc == SQLITE_DONE;
 }
 
-bool PrefsFile::put(std::string_view key, int value, std::string& error) {
-    if (!writable(error)) return false;
-    bind_text(put_.get(), 1, key);
-    sqlite3_bind_int(put_.get(), 2, value);
-    return run(put_.get(), error);
+void PrefsFile::set_lock_wait(int milliseconds) {
+    lock_wait_ms_ = milliseconds;
+    sqlite3_busy_timeout(db_.get(), milliseconds);
 }
 
-bool PrefsFile::put(std::string_view key, std::string_view value, std::string& error) {
-    if (!writable(error)) return false;
-    bind_text(put_.get(), 1, key);
-    bind_text(put_.get(), 2, value);
-    return run(put_.get(), error);
+bool PrefsFile::apply(const PrefChanges& changes, std::string& error) {
+    for (const auto& [key, value] : changes) {
+        sqlite3_stmt* s = value ? put_.get() : erase_.get();
+        bind_text(s, 1, key);
+        if (value && std::holds_alternative<int>(*value))
+            sqlite3_bind_int(s, 2, std::get<int>(*value));
+        else if (value)
+            bind_text(s, 2, std::get<std::string>(*value));
+        if (!run(s, error)) return false;
+    }
+    return true;
 }
 
-bool PrefsFile::erase(std::string_view key, std::string& error) {
-    if (!writable(error)) return false;
-    bind_text(erase_.get(), 1, key);
-    return run(erase_.get(), error);
+bool PrefsFile::write(const PrefChanges& changes, std::string& error) {
+    if (!put_) {
+        error = "the file is open for reading only";
+        return false;
+    }
+    if (changes.empty()) return true;
+    int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db_.get());
+        return false;
+    }
+    if (apply(changes, error)) {
+        rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        error = sqlite3_errmsg(db_.get());
+    }
+    // A failed commit may leave the transaction open; nothing of it may stay.
+    if (!sqlite3_get_autocommit(db_.get()))
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
-// One SQLite preferences file: a single table of key -> value. Each write is its own transaction,
-// committed with a full sync of the write-ahead journal before it returns.
+// One SQLite preferences file: a single table of key -> value. A batch of changes is one
+// transaction, committed with a full sync of the write-ahead journal before it returns.
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,9 @@
 #include "platform/prefs/sqlite_handles.h"
 
 namespace platform {
+
+// Changes not yet in the file: a key's new value, or nothing for a deleted key.
+using PrefChanges = std::map<std::string, std::optional<PrefValue>, std::less<>>;
 
 enum class PrefsOpen {
     Ok,
@@ -29,28 +34,35 @@ public:
 
     // Opens and checks `path` and loads every value into `values`. ReadWrite creates the file if
     // it is absent and puts it in WAL mode; ReadOnly requires an existing file laid out as ours.
-    // On failure `file` stays empty and `error` says why.
+    // A file another program holds the write lock of is read all the same: its writes wait for
+    // the lock. On failure `file` stays empty and `error` says why.
     static PrefsOpen open(const std::filesystem::path& path, Mode mode, std::unique_ptr<PrefsFile>& file,
                           PrefMap& values, std::string& error);
 
-    // A consistent copy of the whole database (the online backup API), written beside `dest` and
-    // then renamed over it, so an earlier copy is never left half-written. The copy is a single
-    // self-contained file in rollback-journal mode.
+    // A consistent copy of the whole database (the online backup API), written and synced beside
+    // `dest` and then renamed over it, so an earlier copy is never left half-written. The copy is
+    // a single self-contained file in rollback-journal mode.
     bool copy_to(const std::filesystem::path& dest, std::string& error);
 
-    // Writes fail only on a ReadWrite file that stopped taking writes (disk full, file removed).
-    bool put(std::string_view key, int value, std::string& error);
-    bool put(std::string_view key, std::string_view value, std::string& error);
-    bool erase(std::string_view key, std::string& error);
+    // Writes every change as one transaction: all of them reach the disk, or none. Fails only on
+    // a ReadWrite file that cannot take writes now (disk full, I/O error, locked by another
+    // program), leaving the file as it was.
+    bool write(const PrefChanges& changes, std::string& error);
+    // How long a write waits for another program's lock before it fails: at first a short lock
+    // is waited out, but not by a file found locked at open, whose writes are retried instead.
+    void set_lock_wait(int milliseconds);
+    int lock_wait() const { return lock_wait_ms_; }
+    bool writable() const { return put_ != nullptr; }
 
 private:
     explicit PrefsFile(SqliteDb db) : db_(std::move(db)) {}
-    bool writable(std::string& error) const;
     bool run(sqlite3_stmt* stmt, std::string& error);
+    bool apply(const PrefChanges& changes, std::string& error);
 
     SqliteDb db_;  // declared first so the statements are finalised before it closes
     SqliteStatement put_;    // null on a ReadOnly file
     SqliteStatement erase_;
+    int lock_wait_ms_ = 0;
 };
 
 }  // namespace platform

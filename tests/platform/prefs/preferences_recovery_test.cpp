@@ -215,7 +215,8 @@ TEST_F(PreferencesInMemory, AnUnusableFolderKeepsTheStoreWorkingInMemory) {
 }
 
 // Its journal files are in use by the program holding the lock: they must stay where they are.
-TEST_F(PreferencesInMemory, AFileLockedByAnotherProgramIsLeftAlone) {
+// The store is read all the same, and the writes wait in memory until the lock is released.
+TEST_F(PreferencesInMemory, AFileLockedByAnotherProgramIsReadAndItsWritesWait) {
     { Preferences prefs(dir, log); prefs.set_int("GetCoins", 1000); }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
@@ -223,16 +224,29 @@ TEST_F(PreferencesInMemory, AFileLockedByAnotherProgramIsLeftAlone) {
               SQLITE_OK);
     {
         Preferences prefs(dir, log);
-        EXPECT_FALSE(prefs.persistent());
+        EXPECT_EQ(prefs.get_int("GetCoins"), 1000);
+        EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
+        prefs.set_int("GetCoins", 1500);
+        EXPECT_FALSE(prefs.commit());
+        EXPECT_FALSE(prefs.commit());  // retried every frame, said once
+        EXPECT_EQ(prefs.get_int("GetCoins"), 1500);
         ASSERT_EQ(errors().size(), 1u);
-        EXPECT_NE(errors()[0].find("kept in memory for this run"), std::string::npos) << errors()[0];
+        EXPECT_NE(errors()[0].find("kept in memory and saved when the file takes them"),
+                  std::string::npos)
+            << errors()[0];
+        EXPECT_EQ(
+            prefs.take_notices(),
+            std::vector<std::string>{
+                "Progress cannot be saved right now. The game keeps it and saves it when it can."});
         EXPECT_TRUE(prefs_test::entries_starting(dir, "prefs.sqlite.damaged-").empty());
+        EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(prefs.commit());
     }
-    EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_close(other), SQLITE_OK) << sqlite3_errmsg(other);
     log.clear();
     Preferences prefs(dir, log);
-    EXPECT_EQ(prefs.get_int("GetCoins"), 1000);
+    EXPECT_EQ(prefs.get_int("GetCoins"), 1500);
+    EXPECT_FALSE(prefs.has_key("Rate"));
     EXPECT_TRUE(errors().empty());
 }
 

@@ -89,8 +89,9 @@ inline std::vector<fs::path> set_aside(const fs::path& dir, const std::string& n
     return out;
 }
 
-// Opens the store in a child process, runs `writes` and kills the child the moment they return,
-// so nothing after the writes (no destructor, no clean close) gets to run.
+// Opens the store in a child process, runs `writes`, commits them as the engine does at the end
+// of a frame, and kills the child the moment the commit returns, so nothing after it (no
+// destructor, no clean close) gets to run.
 inline void write_then_get_killed(const fs::path& dir, const std::function<void(platform::Preferences&)>& writes) {
     const pid_t pid = fork();
     ASSERT_NE(pid, -1);
@@ -98,6 +99,7 @@ inline void write_then_get_killed(const fs::path& dir, const std::function<void(
         platform::Log log;
         platform::Preferences prefs(dir, log);
         writes(prefs);
+        if (!prefs.commit()) _exit(1);
         raise(SIGKILL);
         _exit(1);
     }
