@@ -59,6 +59,7 @@ TOLVANEER_DESCRIBE(MMController, "MMController") {
         .field("coinstextCar", &MMController::coinstextCar)
         .field("LevelToloadAfterCarSelect", &MMController::LevelToloadAfterCarSelect)
         .field("CarSelectPanel", &MMController::CarSelectPanel)
+        .field("stuntStartButton", &MMController::stuntStartButton)
         .field("carselectionswipe", &MMController::carselectionswipe)
         .field("enjoyingPanel", &MMController::enjoyingPanel)
         .field("star_Img", &MMController::star_Img)
@@ -79,6 +80,7 @@ TOLVANEER_DESCRIBE(MMController, "MMController") {
         .operation("Start_MainMenu", &MMController::Start_MainMenu)
         .operation("LoadLevel", &MMController::LoadLevel)
         .operation("Star_Rate_Work", &MMController::Star_Rate_Work)
+        .operation("AnimateItems", &MMController::AnimateItems)
         .operation("PlayButton", &MMController::PlayButton)
         .operation("BackFromLevelToCarSelection", &MMController::BackFromLevelToCarSelection)
         .operation("BackToMMfromLeveltypePanel", &MMController::BackToMMfromLeveltypePanel)
@@ -166,6 +168,8 @@ void MMController::Star_Rate_Work(int value) {
 
 void MMController::PlayButton() {
     click_sound();
+    // Play leads to the numbered levels: an earlier mission-type choice no longer counts.
+    LevelToloadAfterCarSelect.clear();
     start_routine(MM(), "MM");
     if (AdsManager* a = ads()) a->SHOW_INTERTITIAL(AdPlacement::MidScene1);
 }
@@ -257,7 +261,7 @@ platform::Routine MMController::MM() {
     show(carCamera, true);
     co_await platform::wait_seconds(1.3);
     fade();
-    show(CarSelectPanel, true);
+    show_car_select();
     show(loading, false);
     send_analytics_event(world(), kMainMenuEvents, kButtonClick, "Play");
 }
@@ -273,6 +277,8 @@ platform::Routine MMController::MMToLS() {
     fade();
     co_await platform::wait_seconds(1);
     show(CarSelectPanel, false);
+    // The showroom's camera goes with its panel: the level selection looks at the backdrop.
+    show(mainCamera, true);
     show(TransportMissionPanel, true);
     show(loading, false);
     animate_items(LSItems);
@@ -283,7 +289,8 @@ platform::Routine MMController::CarToLt() {
     fade();
     co_await platform::wait_seconds(2);
     animate_items(LSItems);
-    show(CarSelectPanel, true);
+    show(mainCamera, false);
+    show_car_select();
     show(TransportMissionPanel, false);
     fade();
 }
@@ -312,7 +319,7 @@ platform::Routine MMController::LevelTypeToCarSelct() {
     fade();
     co_await platform::wait_seconds(1);
     show(LevelTypePanel, false);
-    show(CarSelectPanel, true);
+    show_car_select();
     animate_items(MMItems);
     fade();
 }
@@ -374,6 +381,11 @@ void MMController::fade() {
 
 void MMController::show_coins(const platform::Ref<platform::Text>& text) {
     if (text) text->text = platform::to_text(world().prefs().get_int(keys::kGetCoins, 0));
+}
+
+void MMController::show_car_select() {
+    show(stuntStartButton, !LevelToloadAfterCarSelect.empty());
+    show(CarSelectPanel, true);
 }
 
 void MMController::open_address(const std::string& address) {

@@ -59,6 +59,7 @@ public:
     platform::Ref<platform::Text> coinstextCar;
     std::string LevelToloadAfterCarSelect;
     ObjectRef CarSelectPanel;
+    ObjectRef stuntStartButton;  // the showroom's "Free ride": shown only with a stunt scene chosen
     platform::Ref<swipejhaz> carselectionswipe;  // not used by any operation
     ObjectRef enjoyingPanel;                     // the rate-us panel; not used here
     Objects star_Img;
@@ -121,11 +122,14 @@ public:
 
     // Schedules each item's PlayAnim after the item's own delay; all items count from now.
     static void animate_items(const Objects& items);
+    // The same, bound to buttons that bring up a set of items.
+    void AnimateItems(const Objects& items) { animate_items(items); }
 
 private:
     void click_sound();
     void fade();
     void show_coins(const platform::Ref<platform::Text>& text);
+    void show_car_select();
     void open_address(const std::string& address);
     void set_quality_buttons(int quality);
 };

@@ -9,6 +9,9 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kMixedList =
+    "expected a list of strings only or of {\"object\": \"#id\"} only";
+
 Value read_arg(const nlohmann::json& j, FieldReader& r) {
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_unsigned() && j.get<uint64_t>() > INT32_MAX)
@@ -23,11 +26,30 @@ Value read_arg(const nlohmann::json& j, FieldReader& r) {
     if (j.is_null()) return {};
     if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string())
         return Ref<GameObject>(r.object(j["object"].get_ref<const std::string&>()));
+    if (j.is_array() && !j.empty() && j[0].is_string()) {
+        std::vector<std::string> texts;
+        for (const auto& e : j) {
+            if (!e.is_string()) throw FieldError{kMixedList};
+            texts.push_back(e.get<std::string>());
+        }
+        return texts;
+    }
+    if (j.is_array() && !j.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        for (const auto& e : j) {
+            if (!(e.is_object() && e.size() == 1 && e.contains("object") &&
+                  e["object"].is_string()))
+                throw FieldError{kMixedList};
+            objects.push_back(Ref<GameObject>(r.object(e["object"].get_ref<const std::string&>())));
+        }
+        return objects;
+    }
     if (j.is_object() && j.size() == 1 && j.contains("component") && j["component"].is_string())
         return Ref<Component>(r.component(j["component"].get_ref<const std::string&>(),
                                           [](const Component*) { return true; }, "a component"));
-    throw FieldError{"expected an argument: a number, true/false, a string, null, {\"object\": \"#id\"} or "
-                     "{\"component\": \"#id:Type\"}"};
+    throw FieldError{
+        "expected an argument: a number, true/false, a string, null, {\"object\": \"#id\"}, "
+        "{\"component\": \"#id:Type\"}, or a non-empty list of strings or of objects"};
 }
 
 }  // namespace
@@ -45,12 +67,16 @@ void invoke_persistent(const PersistentCall& call, std::span<const Value> event_
     }
     Component* c = call.component.get();
     if (!c) return;
-    const OperationInfo* op = c->type().operation(call.operation);
-    if (!op) return;
-    const std::span<const Value> args =
-        call.args.empty() && op->arity == event_args.size() ? event_args : std::span<const Value>(call.args);
-    if (!op->call(*c, args))
+    // Without constant arguments the operation takes the event's own, or none.
+    const std::span<const Value> own(call.args);
+    const bool takes_event_args = own.empty() && c->type().operation(call.operation, event_args);
+    const std::span<const Value> args = takes_event_args ? event_args : own;
+    const OperationInfo* op = c->type().operation(call.operation, args);
+    if (!op) {
         c->world().log().error("events: [" + c->type().name + "." + call.operation + "] arguments do not fit");
+        return;
+    }
+    op->call(*c, args);
 }
 
 void read_persistent_calls(std::vector<PersistentCall>& out, const nlohmann::json& j, FieldReader& r,
@@ -80,10 +106,15 @@ void read_persistent_calls(std::vector<PersistentCall>& out, const nlohmann::jso
             const std::string type = e["component"].get<std::string>();
             Component* c = r.component(target + ":" + type, [](const Component*) { return true; }, type);
             call.component = Ref<Component>(c);
-            const OperationInfo* op = c->type().operation(call.operation);
-            if (!op) throw FieldError{where + type + " has no operation \"" + call.operation + "\""};
-            const bool uses_event_args = call.args.empty() && op->arity == event_arity;
-            if (!uses_event_args && (call.args.size() != op->arity || !op->accepts(call.args)))
+            if (!c->type().operation(call.operation))
+                throw FieldError{where + type + " has no operation \"" + call.operation + "\""};
+            bool fits = false;
+            for (const OperationInfo& op : c->type().operations)
+                if (op.name == call.operation)
+                    fits |= call.args.empty()
+                                ? op.arity == 0 || op.arity == event_arity
+                                : call.args.size() == op.arity && op.accepts(call.args);
+            if (!fits)
                 throw FieldError{where + "arguments do not fit " + type + "." + call.operation};
         } else {
             if (call.operation != "SetActive")
@@ -106,6 +137,8 @@ void remap_persistent_calls(std::vector<PersistentCall>& calls, const RefRemap& 
         for (auto& a : c.args) {
             if (auto* o = std::get_if<Ref<GameObject>>(&a.v)) *o = Ref<GameObject>::from_id(m.map(o->id()));
             if (auto* k = std::get_if<Ref<Component>>(&a.v)) *k = Ref<Component>::from_id(m.map(k->id()));
+            if (auto* l = std::get_if<std::vector<Ref<GameObject>>>(&a.v))
+                for (auto& o : *l) o = Ref<GameObject>::from_id(m.map(o.id()));
         }
     }
 }

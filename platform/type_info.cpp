@@ -29,6 +29,11 @@ Registry& registry() {
 
 const FieldInfo* TypeInfo::field(std::string_view n) const { return find_named(fields, n); }
 const OperationInfo* TypeInfo::operation(std::string_view n) const { return find_named(operations, n); }
+const OperationInfo* TypeInfo::operation(std::string_view n, std::span<const Value> args) const {
+    for (const OperationInfo& op : operations)
+        if (op.name == n && op.arity == args.size() && op.accepts(args)) return &op;
+    return nullptr;
+}
 const RoutineInfo* TypeInfo::routine(std::string_view n) const { return find_named(routines, n); }
 
 void TypeRegistry::add(const TypeInfo& type) {

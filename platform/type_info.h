@@ -62,6 +62,8 @@ public:
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
+    // Of the operations of that name, the one these arguments fit; none when none fits.
+    const OperationInfo* operation(std::string_view n, std::span<const Value> args) const;
     const RoutineInfo* routine(std::string_view n) const;
 };
 

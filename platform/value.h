@@ -2,6 +2,7 @@
 // A constant argument of a scene-bound call, or an argument of an operation called by name.
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/handle.h"
 
@@ -10,8 +11,11 @@ namespace platform {
 class GameObject;
 class Component;
 
+// Lists hold at least one element, all texts or all objects.
 struct Value {
-    std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>, Ref<Component>> v;
+    std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>, Ref<Component>,
+                 std::vector<std::string>, std::vector<Ref<GameObject>>>
+        v;
 
     Value() = default;
     Value(bool b) : v(b) {}
@@ -22,6 +26,8 @@ struct Value {
     Value(std::string s) : v(std::move(s)) {}
     Value(Ref<GameObject> o) : v(o) {}
     Value(Ref<Component> c) : v(c) {}
+    Value(std::vector<std::string> list) : v(std::move(list)) {}
+    Value(std::vector<Ref<GameObject>> list) : v(std::move(list)) {}
 };
 
 // Conversion of a Value to an operation's parameter type; false when it does not fit.
@@ -64,6 +70,20 @@ template <>
 struct ValueAs<std::string> {
     static bool get(const Value& x, std::string& out) {
         if (auto* s = std::get_if<std::string>(&x.v)) return out = *s, true;
+        return false;
+    }
+};
+template <>
+struct ValueAs<std::vector<std::string>> {
+    static bool get(const Value& x, std::vector<std::string>& out) {
+        if (auto* l = std::get_if<std::vector<std::string>>(&x.v)) return out = *l, true;
+        return false;
+    }
+};
+template <>
+struct ValueAs<std::vector<Ref<GameObject>>> {
+    static bool get(const Value& x, std::vector<Ref<GameObject>>& out) {
+        if (auto* l = std::get_if<std::vector<Ref<GameObject>>>(&x.v)) return out = *l, true;
         return false;
     }
 };

@@ -1,6 +1,7 @@
 #include "shell/loading.h"
 
 #include "menu/mm_controller.h"
+#include "menu/sc_manager.h"
 #include "platform/game_object.h"
 #include "platform/type_info.h"
 #include "platform/ui/image.h"
@@ -37,6 +38,7 @@ void loading::DirectLS() {
     MMController::DirectLS = false;
     if (MMController* menu = MMController::Instance.get())
         MMController::animate_items(menu->MMItems);
+    ask_for_rating();
 }
 
 platform::Routine loading::st() {
@@ -58,6 +60,13 @@ platform::Routine loading::st() {
     play_fade_panel();
     show_main_menu();
     open_main_menu();
+    ask_for_rating();
+}
+
+// Back from a level, on the running menu: the result screen is frozen, and the prompt's scaled
+// waits would stall there.
+void loading::ask_for_rating() {
+    if (SC_Manager* rating = SC_Manager::SC_Instance.get()) rating->RateUsPanelEvent();
 }
 
 platform::Routine loading::Fade() {

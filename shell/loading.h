@@ -35,6 +35,8 @@ private:
     void show_main_menu();
     // Refreshes the menu from the saved state and calls its ad hook.
     void open_main_menu();
+    // One occasion of the rate-us prompt.
+    void ask_for_rating();
 };
 
 }  // namespace game

@@ -15,7 +15,10 @@ TOLVANEER_DESCRIBE(PlayAnimationScript, "PlayAnimationScript") {
     d.field("animator", &PlayAnimationScript::animator)
         .field("stateNames", &PlayAnimationScript::stateNames)
         .operation("PlayAnims",
-                   static_cast<void (PlayAnimationScript::*)()>(&PlayAnimationScript::PlayAnims));
+                   static_cast<void (PlayAnimationScript::*)()>(&PlayAnimationScript::PlayAnims))
+        .operation("PlayAnims",
+                   static_cast<void (PlayAnimationScript::*)(const std::vector<std::string>&)>(
+                       &PlayAnimationScript::PlayAnims));
 }
 
 void PlayAnimationScript::on_enable() {

@@ -37,8 +37,6 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     m = Menu{};
     GameObject& main_camera = scene.create_object("MenuCamera");
     m.main_camera = main_camera;
-    m.car_camera = scene.create_object("CarCamera");
-    m.car_camera->set_active(false);
 
     GameObject& canvas = scene.create_object("Canvas");
     GameObject* overlay = nullptr;
@@ -61,6 +59,9 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     m.level_type_panel = child(scene, canvas, "LevelTypePanel", false);
     GameObject& car_select = child(scene, canvas, "CarSelectPanel", false);
     m.car_select_panel = car_select;
+    // As in the menu scene: the showroom's camera rig lives inside the car-select panel.
+    m.car_camera = child(scene, car_select, "CarCamera", false);
+    m.stunt_start = child(scene, car_select, "StuntStartButton");
     m.coins_text_car = child(scene, car_select, "Coins").add_component<platform::Text>();
 
     GameObject& levels = child(scene, canvas, "LevelSelection", false);
@@ -109,6 +110,7 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     c.coinstext = m.coins_text;
     c.coinstextCar = m.coins_text_car;
     c.CarSelectPanel = m.car_select_panel;
+    c.stuntStartButton = m.stunt_start;
     for (const auto& s : m.stars) c.star_Img.push_back(s);
     c.dailyRewardPanel = m.daily_panel;
     c.mainCamera = m.main_camera;

@@ -45,7 +45,8 @@ struct MenuOptions {
 struct Menu {
     Ref<game::MMController> controller;
     Ref<GameObject> controller_object, main_camera, car_camera, mm_panel, level_type_panel,
-        car_select_panel, level_panel, settings_panel, loading_panel, daily_panel, fade_panel;
+        car_select_panel, stunt_start, level_panel, settings_panel, loading_panel, daily_panel,
+        fade_panel;
     std::vector<Ref<GameObject>> mm_items, ls_items, level_buttons, stars;
     Ref<platform::Button> low_q, high_q;
     Ref<platform::Text> coins_text, coins_text_car;

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](MMController& c) { c.PlayButton(); },
                    {{0.5, true, {MainMenu, MainCamera}, {Loading}},
                     {1.5, false, {Loading, MainCamera}, {MainMenu}},
-                    {4.5, true, {Loading, CarCamera}, {MainCamera, CarSelect}},
+                    {4.5, true, {Loading}, {MainCamera, CarSelect, CarCamera}},
                     {5.25, true, {Loading}, {CarSelect}},
                     {5.35, false, {CarSelect, CarCamera}, {Loading, MainCamera}}}},
         Transition{"showroom to level selection",
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0.5, true, {CarSelect}, {Loading}},
                     {1.5, false, {CarSelect, Loading}, {Levels}},
                     {4.5, true, {CarSelect, Loading}, {Levels}},
-                    {5.1, false, {Levels, CarCamera}, {CarSelect, Loading}}}},
+                    {5.1, false, {Levels, MainCamera}, {CarSelect, CarCamera, Loading}}}},
         Transition{"mission type to level selection",
                    {LevelType},
                    [](MMController& c) { c.TransportMissionActive(); },
@@ -169,9 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {1.5, false, {Loading}, {LevelType}},
                     {5.1, false, {Levels}, {}}}},
         Transition{"level selection back to showroom",
-                   {Levels},
+                   {Levels, MainCamera, CarCamera},
                    [](MMController& c) { c.BackFromLevelToCarSelection(); },
-                   {{1.9, true, {Levels}, {CarSelect}}, {2.1, false, {CarSelect}, {Levels}}}},
+                   {{1.9, true, {Levels, MainCamera}, {CarSelect}},
+                    {2.1, false, {CarSelect, CarCamera}, {Levels, MainCamera}}}},
         Transition{"showroom back to main menu",
                    {CarSelect, CarCamera},
                    [](MMController& c) { c.BackToMM(); },
@@ -281,6 +282,22 @@ TEST_F(MenuController, AStuntStartLoadsTheChosenSceneAndKeepsTheLevelNumber) {
     until(tap, 2.1);
     EXPECT_EQ(scene(), menu_testing::kStuntScene);
     EXPECT_EQ(MMController::currentLevel, 4);
+}
+
+TEST_F(MenuController, FreeRideShowsInTheShowroomOnlyAfterAStuntSceneWasChosen) {
+    load();
+    menu.level_type_panel->set_active(true);
+    menu.controller->SelectLevelType(menu_testing::kStuntScene);
+    world->step_seconds(1.5);
+    EXPECT_TRUE(active(menu.car_select_panel));
+    EXPECT_TRUE(active(menu.stunt_start));
+
+    menu.controller->BackToMM();
+    world->step_seconds(2);
+    menu.controller->PlayButton();  // the numbered levels' way into the showroom
+    world->step_seconds(6);
+    EXPECT_TRUE(active(menu.car_select_panel));
+    EXPECT_FALSE(active(menu.stunt_start));
 }
 
 TEST_F(MenuController, AStuntStartWithoutAChoiceStaysInTheShowroom) {

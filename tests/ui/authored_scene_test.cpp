@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "platform/render/animator.h"
 #include "platform/render/cloth.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "tests/support/json_scene_world.h"
 #include "ui/disable_me.h"
@@ -47,6 +48,11 @@ TEST(UiAnimationScene, AuthoredComponentsLoadWithTheirFieldsAndRun) {
     EXPECT_TRUE(spark->destroy);
     EXPECT_FLOAT_EQ(spark->time, 2.5f);
     EXPECT_EQ(Env::instance.get(), get("Env")->get_component<Env>());
+
+    // A bound call passes a list: one state per layer.
+    get("FaceButton")->get_component<platform::Button>()->click();
+    EXPECT_EQ(model->next_state(0), "Idle");
+    EXPECT_EQ(model->next_state(1), "Idle");
 
     world.step_seconds(2.6);
     EXPECT_EQ(get("Spark"), nullptr);

@@ -143,36 +143,59 @@ INSTANTIATE_TEST_SUITE_P(
     SceneLoaderBroken, SceneLoaderBrokenTest,
     ::testing::Values(
         Broken{"broken_json",
-               "assets: [scenes/broken_json.json] bad JSON at line 3, column 29: syntax error while parsing object "
+               "assets: [scenes/broken_json.json] bad JSON at line 3, column 29: syntax error "
+               "while parsing object "
                "key - unexpected '}'; expected string literal"},
-        Broken{"broken_deep", "assets: [scenes/broken_deep.json] bad JSON at line 1, column 108: nested deeper than "
-                              "96 levels"},
-        Broken{"broken_number", "assets: [scenes/broken_number.json] bad JSON at line 1, column 58: number overflow "
-                                "parsing '1e999'"},
-        Broken{"broken_type", "assets: [scenes/broken_type.json] object \"truck\" component \"Rigidbodyy\": unknown "
-                              "component type"},
-        Broken{"broken_field_name", "assets: [scenes/broken_field_name.json] object \"truck\" component \"Recorder\": "
-                                    "unknown field \"lable\""},
-        Broken{"broken_value", "assets: [scenes/broken_value.json] object \"truck\" component \"LoaderProbe\" field "
-                               "\"speed\": expected a number"},
-        Broken{"broken_missing_id", "assets: [scenes/broken_missing_id.json] object \"truck\" component \"Recorder\" "
-                                    "field \"other\": no object with id \"ghost\""},
+        Broken{
+            "broken_deep",
+            "assets: [scenes/broken_deep.json] bad JSON at line 1, column 108: nested deeper than "
+            "96 levels"},
+        Broken{"broken_number",
+               "assets: [scenes/broken_number.json] bad JSON at line 1, column 58: number overflow "
+               "parsing '1e999'"},
+        Broken{
+            "broken_type",
+            "assets: [scenes/broken_type.json] object \"truck\" component \"Rigidbodyy\": unknown "
+            "component type"},
+        Broken{"broken_field_name",
+               "assets: [scenes/broken_field_name.json] object \"truck\" component \"Recorder\": "
+               "unknown field \"lable\""},
+        Broken{
+            "broken_value",
+            "assets: [scenes/broken_value.json] object \"truck\" component \"LoaderProbe\" field "
+            "\"speed\": expected a number"},
+        Broken{"broken_missing_id",
+               "assets: [scenes/broken_missing_id.json] object \"truck\" component \"Recorder\" "
+               "field \"other\": no object with id \"ghost\""},
         Broken{"broken_missing_component",
-               "assets: [scenes/broken_missing_component.json] object \"gm\" component \"LoaderProbe\" field "
+               "assets: [scenes/broken_missing_component.json] object \"gm\" component "
+               "\"LoaderProbe\" field "
                "\"target\": no Recorder component on the object of \"#plain:Recorder\""},
-        Broken{"broken_cycle", "assets: [prefabs/cycle_b.json] object \"back\": prefab \"cycle_a\" includes itself "
-                               "(cycle_a -> cycle_b -> cycle_a)"},
-        Broken{"broken_duplicate", "assets: [scenes/broken_duplicate.json] object \"car\": duplicate id"},
-        Broken{"broken_key", "assets: [scenes/broken_key.json] object \"car\": unknown key \"colour\""},
-        Broken{"broken_layer", "assets: [scenes/broken_layer.json] object \"car\": \"layer\": unknown layer \"Lava\""},
-        Broken{"broken_prefab_missing", "assets: [scenes/broken_prefab_missing.json] object \"hud\": prefab "
-                                        "\"hud/nowhere\" not found (no file prefabs/hud/nowhere.json)"},
-        Broken{"broken_override", "assets: [scenes/broken_override.json] object \"hud\" override \"coinz\": no "
-                                  "object with that id in prefab \"hud\""},
-        Broken{"broken_in_prefab", "assets: [prefabs/broken_field.json] object \"r\" component \"Recorder\" field "
-                                   "\"calls\": expected a whole number"},
+        Broken{"broken_cycle",
+               "assets: [prefabs/cycle_b.json] object \"back\": prefab \"cycle_a\" includes itself "
+               "(cycle_a -> cycle_b -> cycle_a)"},
+        Broken{"broken_list_arg",
+               "assets: [scenes/broken_list_arg.json] object \"b\" component \"Button\" field "
+               "\"onClick\": expected a list of strings only or of {\"object\": \"#id\"} only"},
+        Broken{"broken_duplicate",
+               "assets: [scenes/broken_duplicate.json] object \"car\": duplicate id"},
+        Broken{"broken_key",
+               "assets: [scenes/broken_key.json] object \"car\": unknown key \"colour\""},
+        Broken{
+            "broken_layer",
+            "assets: [scenes/broken_layer.json] object \"car\": \"layer\": unknown layer \"Lava\""},
+        Broken{"broken_prefab_missing",
+               "assets: [scenes/broken_prefab_missing.json] object \"hud\": prefab "
+               "\"hud/nowhere\" not found (no file prefabs/hud/nowhere.json)"},
+        Broken{"broken_override",
+               "assets: [scenes/broken_override.json] object \"hud\" override \"coinz\": no "
+               "object with that id in prefab \"hud\""},
+        Broken{"broken_in_prefab",
+               "assets: [prefabs/broken_field.json] object \"r\" component \"Recorder\" field "
+               "\"calls\": expected a whole number"},
         Broken{"no_such_scene", "assets: [scenes/no_such_scene.json] no such file"},
-        Broken{"../scenes/loader_basic", "assets: [scenes] \"../scenes/loader_basic\" is not a scene name"}),
+        Broken{"../scenes/loader_basic",
+               "assets: [scenes] \"../scenes/loader_basic\" is not a scene name"}),
     [](const ::testing::TestParamInfo<Broken>& info) {
         std::string name = info.param.scene;
         for (char& c : name)
