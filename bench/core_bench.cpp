@@ -2,43 +2,13 @@
 // timed sequences, and the radar's tag search. Each benchmark warms its world up first, so the
 // figures are steady-state frames; "allocs_per_frame" counts every operator new inside the timed
 // frames and must read 0.
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "bench/allocation_count.h"
 #include "platform/type_info.h"
 #include "platform/world.h"
-
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions for this binary. The array forms call
-// the single-object ones. GCC takes free() after a replaced operator new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace bench {
 
@@ -111,11 +81,11 @@ TOLVANEER_DESCRIBE(BenchRadar, "BenchRadar") {}
 
 // Steps the world through the timed loop and reports allocations per frame.
 void run_frames(benchmark::State& state, World& world) {
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = heap_allocations();
     for (auto _ : state) world.step_frame(kFrame);
-    const std::size_t allocations = g_allocations.load() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    const std::size_t allocations = heap_allocations() - before;
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
 void warm_up(World& world, double seconds) {
@@ -125,7 +95,8 @@ void warm_up(World& world, double seconds) {
 void BM_Components(benchmark::State& state) {
     World world;
     const auto count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) world.create_object("mover").add_component<BenchMover>().speed = 1 + i % 7;
+    for (int i = 0; i < count; ++i)
+        world.create_object("mover").add_component<BenchMover>().speed = 1 + i % 7;
     warm_up(world, 1);
     run_frames(state, world);
     state.counters["components"] = static_cast<double>(world.component_count());
@@ -146,7 +117,8 @@ void BM_Routines(benchmark::State& state) {
     World world;
     const auto count = static_cast<int>(state.range(0));
     const auto owners = static_cast<int>(state.range(1));
-    for (int i = 0; i < owners; ++i) world.create_object("waiter").add_component<BenchWaiter>().routines = count / owners;
+    for (int i = 0; i < owners; ++i)
+        world.create_object("waiter").add_component<BenchWaiter>().routines = count / owners;
     // Long enough for every routine to have woken several times and the heaps to have grown.
     warm_up(world, 3);
     run_frames(state, world);

@@ -10,6 +10,7 @@ Layers::Layers() {
     names_[2] = "Ignore Raycast";
     names_[4] = "Water";
     names_[5] = "UI";
+    reset_collisions();
 }
 
 int Layers::name_to_layer(std::string_view name) const {
@@ -34,6 +35,18 @@ uint32_t Layers::mask(std::initializer_list<std::string_view> names) const {
     for (auto n : names)
         if (int l = name_to_layer(n); l >= 0) m |= 1u << l;
     return m;
+}
+
+void Layers::set_collision(int a, int b, bool collide) {
+    if (!in_range(a) || !in_range(b)) return;
+    const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+    if (collide) {
+        collides_[ua] |= 1u << b;
+        collides_[ub] |= 1u << a;
+    } else {
+        collides_[ua] &= ~(1u << b);
+        collides_[ub] &= ~(1u << a);
+    }
 }
 
 }  // namespace platform

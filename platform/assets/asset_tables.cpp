@@ -26,6 +26,39 @@ int layer_index(const std::string& key) {
     return n < Layers::kCount ? n : -1;
 }
 
+constexpr const char* kIgnoreKey = "ignoreCollisions";
+
+// Pairs of layer names that do not collide, each pair once; every other pair collides.
+bool read_ignored_pairs(const nlohmann::json& list, Layers& layers, std::string& error) {
+    if (!list.is_array()) {
+        error = std::string("\"") + kIgnoreKey + "\": expected a list of [\"A\", \"B\"] layer pairs";
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = std::string(kIgnoreKey) + " " + std::to_string(i);
+        const auto& pair = list[i];
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            error = where + ": expected [\"A\", \"B\"], two layer names";
+            return false;
+        }
+        int index[2];
+        for (int k = 0; k < 2; ++k) {
+            const auto& name = pair[static_cast<std::size_t>(k)].get_ref<const std::string&>();
+            index[k] = layers.name_to_layer(name);
+            if (index[k] < 0) {
+                error = where + ": no layer is named " + quote_asset_text(name);
+                return false;
+            }
+        }
+        if (!layers.collide(index[0], index[1])) {
+            error = where + ": the pair is listed twice";
+            return false;
+        }
+        layers.set_collision(index[0], index[1], false);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool load_build_list(World& world, std::string& error) {
@@ -54,7 +87,8 @@ bool load_layer_names(World& world, std::string& error) {
     constexpr std::string_view kFile = "layers.json";
     nlohmann::json doc;
     if (!read_json_asset(world.config().asset_dir, kFile, doc, error)) return false;
-    if (!doc.is_object() || doc.size() != 1 || !doc.contains("layers") || !doc["layers"].is_object())
+    const bool has_ignores = doc.is_object() && doc.contains(kIgnoreKey);
+    if (!doc.is_object() || doc.size() != 1u + has_ignores || !doc.contains("layers") || !doc["layers"].is_object())
         return table_error(kFile, "expected {\"layers\": {\"8\": \"Name\", ...}}", error);
     const Layers engine;
     Layers layers = world.layers();
@@ -75,6 +109,8 @@ bool load_layer_names(World& world, std::string& error) {
                                error);
         layers.define(index, name.get<std::string>());
     }
+    layers.reset_collisions();
+    if (has_ignores && !read_ignored_pairs(doc[kIgnoreKey], layers, error)) return table_error(kFile, error, error);
     world.layers() = layers;
     return true;
 }

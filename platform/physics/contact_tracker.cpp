@@ -52,6 +52,8 @@ void ContactTracker::add(const ContactSide& a, const ContactSide& b, bool trigge
     p.body_b = Ref<GameObject>(body_object_apart(hi));
     p.va = lo.velocity;
     p.vb = hi.velocity;
+    p.awake_a = lo.awake;
+    p.awake_b = hi.awake;
     p.first = static_cast<uint32_t>(points_.size() - 1);
     p.count = 1;
 }
@@ -82,12 +84,14 @@ void ContactTracker::build_pairs() {
 
 void ContactTracker::diff() {
     events_.clear();
+    next_.clear();
     std::size_t i = 0, j = 0;
     while (i < pairs_.size() || j < tracked_.size()) {
         const Pair* now = i < pairs_.size() ? &pairs_[i] : nullptr;
         const Pair* was = j < tracked_.size() ? &tracked_[j] : nullptr;
         if (now && was && now->a == was->a && now->b == was->b && now->trigger == was->trigger) {
             if (now->trigger) events_.push_back({Kind::TriggerStay, *now});
+            next_.push_back(*now);
             ++i;
             ++j;
         } else if (now && (!was || key_less(now->a, now->b, was->a, was->b) ||
@@ -100,7 +104,12 @@ void ContactTracker::diff() {
             } else {
                 events_.push_back({Kind::CollisionEnter, *now});
             }
+            next_.push_back(*now);
             ++i;
+        } else if (was->asleep()) {
+            if (was->trigger) events_.push_back({Kind::TriggerStay, *was});
+            next_.push_back(*was);
+            ++j;
         } else {
             if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
             ++j;
@@ -111,7 +120,7 @@ void ContactTracker::diff() {
 void ContactTracker::dispatch() {
     build_pairs();
     diff();
-    tracked_.swap(pairs_);
+    tracked_.swap(next_);
     pairs_.clear();
     dispatching_ = true;
     forgotten_.clear();
@@ -188,6 +197,7 @@ void ContactTracker::clear() {
     pairs_.clear();
     pair_points_.clear();
     tracked_.clear();
+    next_.clear();
     events_.clear();
 }
 

@@ -12,6 +12,8 @@
 // forgotten without an exit. Handlers may do anything, including destroying and deactivating
 // objects: every target is checked again right before it is called.
 // Pairs and messages go in the order the colliders were first simulated, so runs repeat exactly.
+// A pair whose two sides both slept through a step is not added again: Bullet left it as it was,
+// so it is carried over as it stands (a body asleep in a zone still stays there every step).
 #include <cstdint>
 #include <vector>
 
@@ -32,13 +34,17 @@ struct ContactSide {
     uint64_t serial = 0;        // order of first simulation, unique per collider
     Rigidbody* body = nullptr;  // the body it belongs to
     Vec3 velocity{0};           // the body's velocity before the step
+    // Whether its collision object took part in the step; stays valid while the collider is
+    // simulated (forget() drops its pairs before it goes).
+    const bool* awake = nullptr;
 };
 
 class ContactTracker {
 public:
     // Once per step, before the touching points are added.
     void begin_step();
-    // A touching point of a and b; `normal` points from b into a.
+    // A touching point of a and b; `normal` points from b into a. Only pairs with a side awake
+    // need adding: the others are carried over.
     void add(const ContactSide& a, const ContactSide& b, bool trigger, const Vec3& point,
              const Vec3& normal, float separation);
     // Compares with the previous step and delivers the messages.
@@ -58,7 +64,10 @@ private:
         Ref<GameObject> body_a,
             body_b;  // the bodies' objects where they differ from the colliders'
         Vec3 va{0}, vb{0};
+        const bool* awake_a = nullptr;
+        const bool* awake_b = nullptr;
         uint32_t first = 0, count = 0;  // points
+        bool asleep() const { return !*awake_a && !*awake_b; }
     };
     struct Event {
         Kind kind;
@@ -78,6 +87,7 @@ private:
     std::vector<Pair> pairs_;  // this step's, one per collider pair, sorted
     std::vector<ContactPoint> pair_points_;
     std::vector<Pair> tracked_;  // the previous step's pairs, as messages left them
+    std::vector<Pair> next_;     // this step's, asleep ones included
     std::vector<Event> events_;
     std::vector<ContactPoint> side_points_;
     std::vector<Ref<Component>> targets_;

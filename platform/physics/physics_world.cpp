@@ -30,6 +30,7 @@ struct ColliderSlot {
     const Transform* parent = nullptr;  // its object's parent when that was worked out
     bool trigger = false;               // as built
     int layer = 0;
+    bool awake = true;  // its collision object took part in the current step
     ShapeDesc desc;
     Vec3 scale{1};
     // Own collision object (static or trigger colliders only).
@@ -54,6 +55,7 @@ struct BodySlot {
     std::vector<ColliderSlot*> riders;  // triggers carried along
     bool stale = true;
     bool in_world = false;
+    bool awake = true;  // took part in the current step
     float mass = 1;
     bool kinematic = false;
     bool gravity = true;
@@ -108,6 +110,7 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         bool trigger = false;
         bool dynamic = false;
+        bool awake = true;               // took part in the current step
         const BodySlot* body = nullptr;  // own, or carried by
     };
 
@@ -132,6 +135,7 @@ struct PhysicsWorld::Impl {
             auto& self = static_cast<Dispatcher&>(base);
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!a->isActive() && !b->isActive()) return;  // two sleepers: nothing to look at
             if (pair.m_algorithm && (!a->hasContactResponse() || !b->hasContactResponse()) &&
                 self.needsCollision(a, b)) {
                 self.manifolds_.resize(0);
@@ -146,6 +150,23 @@ struct PhysicsWorld::Impl {
         btManifoldArray manifolds_;
     };
 
+    // Bullet predicts every body's next pose each step, asleep or not. A sleeper has no velocity,
+    // so its prediction is the pose it has: skipping it changes nothing but the cost.
+    class Dynamics : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    protected:
+        void predictUnconstraintMotion(btScalar dt) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+                body->applyDamping(dt);
+                body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            }
+        }
+    };
+
     explicit Impl(World& w)
         : world(w),
           dispatcher(&config, *this),
@@ -153,7 +174,6 @@ struct PhysicsWorld::Impl {
         dynamics.setGravity(btVector3(0, kGravity, 0));
         // Sleeping objects keep their boxes; moved ones are refreshed one by one.
         dynamics.setForceUpdateAllAabbs(false);
-        layer_masks.fill(kAllLayers);
     }
 
     ~Impl() {
@@ -182,21 +202,23 @@ struct PhysicsWorld::Impl {
             auto* b = static_cast<const BodySlot*>(o->getUserPointer());
             i.layer = b->layer;
             i.dynamic = !b->kinematic;
+            i.awake = b->awake;
             i.body = b;
         } else if (o->getUserIndex() == physics_detail::kColliderOwner) {
             auto* c = static_cast<const ColliderSlot*>(o->getUserPointer());
             i.layer = c->layer;
             i.trigger = c->trigger;
+            i.awake = c->awake;
             i.body = c->body;
         } else {
             i.dynamic = !o->isStaticOrKinematicObject();  // a vehicle package's own object
+            i.awake = o->isActive();
         }
         return i;
     }
 
-    bool layers_ok(int a, int b) const {
-        return (layer_masks[static_cast<std::size_t>(a)] >> b) & 1u;
-    }
+    // The world's layer table is the one place that says which layers collide.
+    bool layers_ok(int a, int b) const { return world.layers().collide(a, b); }
 
     bool may_touch(const btCollisionObject* a, const btCollisionObject* b) const {
         if (!a->isActive() && !b->isActive()) return false;
@@ -321,9 +343,11 @@ struct PhysicsWorld::Impl {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
         }
         o.setCollisionFlags(flags);
-        place_own(slot, true);
         dynamics.addCollisionObject(&o, group, mask);
-        if (slot.body) o.forceActivationState(DISABLE_DEACTIVATION);
+        // A new static collider is awake for its first step only, as one moved by game code is;
+        // left awake, every body asleep on it would be tested against it at every step.
+        o.forceActivationState(slot.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        place_own(slot, true);
     }
 
     void drop_own(ColliderSlot& slot) {
@@ -560,6 +584,15 @@ struct PhysicsWorld::Impl {
             place_own(*c, c->body != nullptr);
         }
         for (auto& bp : bodies) sync_body(*bp, dt);
+        note_awake();
+    }
+
+    // Which collision objects this step will touch: Bullet skips the pairs of two sleepers, so
+    // their contacts stand as the last step that looked at them left them.
+    void note_awake() {
+        for (auto& b : bodies) b->awake = !b->in_world || b->body->isActive();
+        for (auto& c : colliders)
+            c->awake = c->object ? c->object->isActive() : !c->body || c->body->awake;
     }
 
     void sync_body(BodySlot& b, float dt) {
@@ -684,10 +717,12 @@ struct PhysicsWorld::Impl {
                     : 0;
             s.collider = body->parts[i]->collider;
             s.serial = body->parts[i]->serial;
+            s.awake = &body->parts[i]->awake;
         } else if (o->getUserIndex() == physics_detail::kColliderOwner) {
             const auto* c = static_cast<const ColliderSlot*>(o->getUserPointer());
             s.collider = c->collider;
             s.serial = c->serial;
+            s.awake = &c->awake;
             body = c->body;
         }
         if (body) {
@@ -696,6 +731,11 @@ struct PhysicsWorld::Impl {
                 body->kinematic ? vec(body->body->getLinearVelocity()) : body->pre_velocity;
         }
         return s;
+    }
+
+    static bool is_compound(const btCollisionObject* o) {
+        return o->getUserIndex() == physics_detail::kBodyOwner &&
+               static_cast<const BodySlot*>(o->getUserPointer())->shape != nullptr;
     }
 
     void gather() {
@@ -708,15 +748,27 @@ struct PhysicsWorld::Impl {
             const btCollisionObject* a = m->getBody0();
             const btCollisionObject* b = m->getBody1();
             const Info ia = info(a), ib = info(b);
+            if (!ia.awake && !ib.awake) continue;  // carried over as it stands
             // A manifold outlives a layer change until the boxes part; its points do not count.
             if (!layers_ok(ia.layer, ib.layer)) continue;
             const bool trigger = ia.trigger || ib.trigger;
+            // Only a compound body tells its parts apart by the point's index.
+            const bool by_point = is_compound(a) || is_compound(b);
+            ContactSide sa, sb;
+            if (!by_point) {
+                sa = side(a, 0);
+                sb = side(b, 0);
+                if (!sa.collider || !sb.collider) continue;
+            }
             for (int j = 0; j < k; ++j) {
                 const btManifoldPoint& p = m->getContactPoint(j);
                 // Solids touch within the contact margin; a trigger needs a real overlap.
                 if (trigger && p.getDistance() >= 0) continue;
-                const ContactSide sa = side(a, p.m_index0), sb = side(b, p.m_index1);
-                if (!sa.collider || !sb.collider) continue;
+                if (by_point) {
+                    sa = side(a, p.m_index0);
+                    sb = side(b, p.m_index1);
+                    if (!sa.collider || !sb.collider) continue;
+                }
                 const Vec3 point =
                     vec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
                 tracker.add(sa, sb, trigger, point, vec(p.m_normalWorldOnB), p.getDistance());
@@ -795,9 +847,8 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    Dynamics dynamics;
     btEmptyShape empty;
-    std::array<uint32_t, 32> layer_masks{};
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
@@ -854,24 +905,12 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
 }
 
 void PhysicsWorld::ignore_layer_collision(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
-    auto& masks = impl_->layer_masks;
-    const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
-    if (ignore) {
-        masks[ua] &= ~(1u << b);
-        masks[ub] &= ~(1u << a);
-    } else {
-        masks[ua] |= 1u << b;
-        masks[ub] |= 1u << a;
-    }
+    impl_->world.layers().set_collision(a, b, !ignore);
     // Pairs asleep on both sides would otherwise keep their old verdict.
     for (auto& body : impl_->bodies) body->body->activate(true);
 }
 
-bool PhysicsWorld::layers_collide(int a, int b) const {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
-    return impl_->layers_ok(a, b);
-}
+bool PhysicsWorld::layers_collide(int a, int b) const { return impl_->layers_ok(a, b); }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
                                                 float max_distance, uint32_t layer_mask,

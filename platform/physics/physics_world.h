@@ -54,7 +54,8 @@ public:
     Vec3 gravity() const;
     void set_gravity(const Vec3& g);
 
-    // Every pair collides until told otherwise. Out-of-range layers are ignored.
+    // Which layers collide is the world's layer table (read from the asset folder's layer file);
+    // this changes it while the game runs. Out-of-range layers are ignored.
     void ignore_layer_collision(int a, int b, bool ignore = true);
     bool layers_collide(int a, int b) const;
 

@@ -100,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "assets: [layers.json] layer 11: \"Radar\" already names layer 10"},
         BrokenTable{"layers.json", R"({"layers": {"10": "Radar", "12": ""}})",
                     "assets: [layers.json] layer 12: expected a layer name"},
-        BrokenTable{"layers.json", R"({"names": {}})", "assets: [layers.json] expected {\"layers\": {\"8\": \"Name\", ...}}"}));
+        BrokenTable{"layers.json", R"({"names": {}})", "assets: [layers.json] expected {\"layers\": {\"8\": \"Name\", ...}}"},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar"}, "ignoreCollisions": [["Radar", "Lava"]]})",
+                    "assets: [layers.json] ignoreCollisions 0: no layer is named \"Lava\""},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar"}, "ignoreCollisions": [["Radar"]]})",
+                    "assets: [layers.json] ignoreCollisions 0: expected [\"A\", \"B\"], two layer names"},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar"}, "ignoreCollisions": [["Radar", "UI"], ["UI", "Radar"]]})",
+                    "assets: [layers.json] ignoreCollisions 1: the pair is listed twice"},
+        BrokenTable{"layers.json", R"({"layers": {"10": "Radar"}, "ignoreCollisions": {"Radar": "UI"}})",
+                    "assets: [layers.json] \"ignoreCollisions\": expected a list of [\"A\", \"B\"] layer pairs"}));
 
 }  // namespace

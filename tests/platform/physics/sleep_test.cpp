@@ -1,0 +1,109 @@
+// Bodies at rest fall asleep and cost next to nothing, yet their messages go on as if they were
+// simulated: a crate asleep in a zone stays there every step, one asleep on the floor never
+// collides with it again, and waking it up changes only what its moving changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/platform/physics/contact_recorder.h"
+
+namespace {
+
+using physics_test::ContactRecorder;
+using physics_test::kStepFrame;
+using platform::GameObject;
+using platform::Rigidbody;
+using platform::Vec3;
+using testing_support::TestWorld;
+
+// A crate asleep on the floor in the middle of a zone, after 300 steps.
+struct CrateAsleepInAZone {
+    TestWorld world;
+    GameObject& floor = physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0, 1, 0), Vec3(4, 2, 4));
+    GameObject& crate = physics_test::make_box(world, "crate", Vec3(0, 0.5f, 0), Vec3(1));
+    ContactRecorder& zone_log = zone.add_component<ContactRecorder>();
+    ContactRecorder& crate_log = crate.add_component<ContactRecorder>();
+    Rigidbody& body = crate.add_component<Rigidbody>();
+
+    CrateAsleepInAZone() {
+        zone.get_component<platform::BoxCollider>()->isTrigger = true;
+        world.step(300, kStepFrame);
+    }
+};
+
+TEST(PhysicsSleep, AsleepInAZoneItStaysEveryStepAndTouchesTheFloorOnce) {
+    CrateAsleepInAZone f;
+    ASSERT_TRUE(f.body.is_sleeping());
+    f.world.step(100, kStepFrame);
+    EXPECT_TRUE(f.body.is_sleeping());
+    for (ContactRecorder* log : {&f.zone_log, &f.crate_log}) {
+        EXPECT_EQ(log->count("enter"), 1);
+        EXPECT_EQ(log->count("stay"), 400);
+        EXPECT_EQ(log->count("exit"), 0);
+    }
+    EXPECT_EQ(f.crate_log.count("collision"), 1);
+    EXPECT_EQ(f.crate_log.first("collision")->other, "floor");
+}
+
+// Ways the crate wakes up, and whether it leaves the zone for it.
+struct WakeUp {
+    const char* name;
+    std::function<void(CrateAsleepInAZone&)> wake;
+    bool leaves;
+};
+
+class PhysicsSleepWakeUp : public testing::TestWithParam<WakeUp> {};
+
+TEST_P(PhysicsSleepWakeUp, WakingChangesOnlyWhatMovingChanges) {
+    CrateAsleepInAZone f;
+    ASSERT_TRUE(f.body.is_sleeping());
+    GetParam().wake(f);
+    f.world.step(300, kStepFrame);
+    const int steps = 600;
+    EXPECT_EQ(f.zone_log.count("enter"), 1);
+    EXPECT_EQ(f.zone_log.count("exit"), GetParam().leaves ? 1 : 0);
+    if (!GetParam().leaves) {
+        EXPECT_EQ(f.zone_log.count("stay"), steps);
+    }
+    // Still on the floor: no second collision with it, whether it slid or lay still.
+    int floor_hits = 0;
+    for (const auto& m : f.crate_log.messages)
+        floor_hits += m.kind == "collision" && m.other == "floor";
+    EXPECT_EQ(floor_hits, 1);
+    EXPECT_EQ(f.crate.transform().position().x > 2.5f, GetParam().leaves);
+    EXPECT_TRUE(f.body.is_sleeping());  // and asleep again by the end
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PhysicsSleepWakeUp,
+    testing::Values(WakeUp{"WokenInPlace", [](auto& f) { f.body.wake_up(); }, false},
+                    WakeUp{"NudgedWithinTheZone",
+                           [](auto& f) { f.body.set_velocity(Vec3(0.5f, 0, 0)); }, false},
+                    WakeUp{"PushedOut", [](auto& f) { f.body.set_velocity(Vec3(6, 0, 0)); }, true},
+                    WakeUp{"MovedOutByGameCode",
+                           [](auto& f) { f.crate.transform().set_position(Vec3(10, 0.5f, 0)); },
+                           true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsSleep, ABallDroppedOnASleeperHitsItAndTheSleeperWakes) {
+    CrateAsleepInAZone f;
+    GameObject& ball = physics_test::make_ball(f.world, "ball", Vec3(0, 3, 0), 0.3f);
+    ball.add_component<Rigidbody>().set_velocity(Vec3(0, -5, 0));
+    bool woke = false;
+    for (int i = 0; i < 20; ++i) {
+        f.world.step(1, kStepFrame);
+        woke = woke || !f.body.is_sleeping();
+    }
+    EXPECT_TRUE(woke);
+    ASSERT_NE(f.crate_log.first("collision"), nullptr);
+    int ball_hits = 0;
+    for (const auto& m : f.crate_log.messages)
+        ball_hits += m.kind == "collision" && m.other == "ball";
+    EXPECT_EQ(ball_hits, 1);
+    EXPECT_EQ(f.zone_log.count("exit"), 0);
+    // The ball came into the zone too: both are there.
+    EXPECT_EQ(f.zone_log.count("enter"), 2);
+}
+
+}  // namespace
