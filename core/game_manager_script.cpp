@@ -214,18 +214,20 @@ void GameManagerScript::ResetZoom() {
 
 void GameManagerScript::RCar() { start_routine(ResetCar(), "ResetCar"); }
 
+void GameManagerScript::right_vehicle(platform::GameObject& vehicle) {
+    platform::Transform& t = vehicle.transform();
+    t.translate(platform::Vec3(0, 1, 0));
+    t.set_euler_angles(platform::Vec3(0, t.euler_angles().y, 0));
+    if (auto* body = vehicle.get_component<platform::Rigidbody>()) {
+        body->set_velocity(platform::Vec3(0));
+        body->set_angular_velocity(platform::Vec3(0));
+    }
+}
+
 platform::Routine GameManagerScript::ResetCar() {
     // The button stays dead for the wait, so presses in between do nothing.
     set_interactable(ResetB, false);
-    if (Vehicle) {
-        platform::Transform& t = Vehicle->transform();
-        t.translate(platform::Vec3(0, 1, 0));
-        t.set_euler_angles(platform::Vec3(0, t.euler_angles().y, 0));
-        if (auto* body = Vehicle->get_component<platform::Rigidbody>()) {
-            body->set_velocity(platform::Vec3(0));
-            body->set_angular_velocity(platform::Vec3(0));
-        }
-    }
+    if (Vehicle) right_vehicle(*Vehicle);
     co_await platform::wait_seconds(kResetCarWait);
     set_interactable(ResetB, true);
 }

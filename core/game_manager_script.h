@@ -89,6 +89,8 @@ public:
     void ResetZoom();
     void RCar();
     platform::Routine ResetCar();
+    // ResetCar's righting: the vehicle 1 m higher, level with its heading kept, at rest.
+    static void right_vehicle(platform::GameObject& vehicle);
     void Active2ndcamera();
     platform::Routine StartDelayTovik();
     platform::Routine EndDelayTovik();
