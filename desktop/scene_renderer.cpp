@@ -30,7 +30,7 @@ const Vec3 kHorizon{0.78f, 0.84f, 0.9f};
 const Vec3 kZenith{0.3f, 0.5f, 0.85f};
 constexpr float kFogDensity = 1.0f / 420;  // per metre: a haze at a few hundred metres
 constexpr float kShadowReach = 45;         // metres around the view's focus that cast shadows
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr GLsizei kVertexFloats = 10;  // position, normal, colour
 
 // World to the shadow map's clip space: the sun looks down on a square around the point the camera
@@ -65,7 +65,12 @@ SceneRenderer::~SceneRenderer() {
 
 std::string SceneRenderer::init() {
     using namespace shaders;
-    if (std::string e = mesh_shader_.build(kMeshVertex, kMeshFragment); !e.empty())
+    const std::string shadowed =
+        std::string("#version 330 core\n#define SHADOWS 1\n") + kMeshFragment;
+    const std::string plain = std::string("#version 330 core\n#define SHADOWS 0\n") + kMeshFragment;
+    if (std::string e = shadowed_shader_.build(kMeshVertex, shadowed.c_str()); !e.empty())
+        return "mesh " + e;
+    if (std::string e = plain_shader_.build(kMeshVertex, plain.c_str()); !e.empty())
         return "mesh " + e;
     if (std::string e = depth_shader_.build(kDepthVertex, kDepthFragment); !e.empty())
         return "shadow " + e;
@@ -201,7 +206,6 @@ void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
 }
 
 void SceneRenderer::draw_sky(const platform::Mat4& view_projection, const Vec3& sun) {
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_shader_.id());
     const platform::Mat4 inverse = glm::inverse(view_projection);
@@ -214,7 +218,6 @@ void SceneRenderer::draw_sky(const platform::Mat4& view_projection, const Vec3& 
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::draw(platform::World& world, int width, int height, float dt,
@@ -263,8 +266,7 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
         camera.clear_flags == platform::CameraClearFlags::Skybox && !camera.orthographic;
     switch (camera.clear_flags) {
         case platform::CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            draw_sky(view_projection, light_direction);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky, drawn after the meshes, fills the rest
             break;
         case platform::CameraClearFlags::SolidColor: {
             const platform::Color& b = camera.background_color;
@@ -283,26 +285,26 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
     const platform::Mat4 light = light_matrix(camera, light_direction);
     if (shadows) draw_shadow_map(registry, light);
 
-    glUseProgram(mesh_shader_.id());
+    const Shader& mesh_shader = shadows ? shadowed_shader_ : plain_shader_;
+    glUseProgram(mesh_shader.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glUniform1i(mesh_shader_.uniform("u_shadow_map"), 0);
-    glUniform1i(mesh_shader_.uniform("u_shadows"), shadows ? 2 : 0);
-    glUniform1f(mesh_shader_.uniform("u_shadow_texel"), 1.0f / kShadowMapSize);
-    glUniformMatrix4fv(mesh_shader_.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light));
+    glUniform1i(mesh_shader.uniform("u_shadow_map"), 0);
+    glUniform1f(mesh_shader.uniform("u_shadow_texel"), 1.0f / kShadowMapSize);
+    glUniformMatrix4fv(mesh_shader.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light));
     const Vec3 eye = camera.transform().position();
-    glUniform3fv(mesh_shader_.uniform("u_eye"), 1, glm::value_ptr(eye));
-    glUniform3fv(mesh_shader_.uniform("u_fog_color"), 1, glm::value_ptr(kHorizon));
-    glUniform1f(mesh_shader_.uniform("u_fog_density"), outdoors ? kFogDensity : 0.0f);
-    glUniformMatrix4fv(mesh_shader_.uniform("u_view_projection"), 1, GL_FALSE,
+    glUniform3fv(mesh_shader.uniform("u_eye"), 1, glm::value_ptr(eye));
+    glUniform3fv(mesh_shader.uniform("u_fog_color"), 1, glm::value_ptr(kHorizon));
+    glUniform1f(mesh_shader.uniform("u_fog_density"), outdoors ? kFogDensity : 0.0f);
+    glUniformMatrix4fv(mesh_shader.uniform("u_view_projection"), 1, GL_FALSE,
                        glm::value_ptr(view_projection));
-    glUniform3fv(mesh_shader_.uniform("u_light_direction"), 1, glm::value_ptr(light_direction));
-    glUniform3fv(mesh_shader_.uniform("u_light_color"), 1, glm::value_ptr(light_color));
-    const GLint model_at = mesh_shader_.uniform("u_model");
-    const GLint normal_at = mesh_shader_.uniform("u_normal_matrix");
-    const GLint color_at = mesh_shader_.uniform("u_color");
-    const GLint sway_at = mesh_shader_.uniform("u_sway");
-    glUniform1f(mesh_shader_.uniform("u_phase"), time_ * 4.0f);
+    glUniform3fv(mesh_shader.uniform("u_light_direction"), 1, glm::value_ptr(light_direction));
+    glUniform3fv(mesh_shader.uniform("u_light_color"), 1, glm::value_ptr(light_color));
+    const GLint model_at = mesh_shader.uniform("u_model");
+    const GLint normal_at = mesh_shader.uniform("u_normal_matrix");
+    const GLint color_at = mesh_shader.uniform("u_color");
+    const GLint sway_at = mesh_shader.uniform("u_sway");
+    glUniform1f(mesh_shader.uniform("u_phase"), time_ * 4.0f);
 
     for (const platform::MeshRenderer* mr : registry.renderers()) {
         const platform::GameObject& o = mr->game_object();
@@ -329,6 +331,9 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
         glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    // Last of the opaque things, so it shades only the pixels nothing covers.
+    if (camera.clear_flags == platform::CameraClearFlags::Skybox)
+        draw_sky(view_projection, light_direction);
     draw_particles(world, camera, view_projection, static_cast<float>(r.height));
     find_flares(world, camera, view_projection, width, height);
 }

@@ -73,7 +73,7 @@ private:
                      const platform::Mat4& view_projection, int width, int height);
     void evict_unused();
 
-    Shader mesh_shader_;
+    Shader shadowed_shader_, plain_shader_;
     Shader particle_shader_;
     Shader depth_shader_;
     Shader sky_shader_;

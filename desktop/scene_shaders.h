@@ -13,48 +13,53 @@ uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
 uniform vec3 u_sway;
 uniform float u_phase;
+uniform vec3 u_eye;
+uniform float u_fog_density;
 out vec3 v_normal;
-out vec3 v_world;
+out vec3 v_to_eye;
 out vec4 v_color;
 out vec4 v_light_space;
+out float v_fog;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     // Cloth: points away from the sheet's origin swing further, in a travelling wave.
     float reach = min(length(a_position), 2.0);
     world.xyz += u_sway * reach * (0.6 + 0.4 * sin(u_phase + dot(a_position, vec3(2.3, 1.1, 1.7))));
     v_normal = u_normal_matrix * a_normal;
-    v_world = world.xyz;
+    v_to_eye = u_eye - world.xyz;
     v_color = a_color;
     v_light_space = u_light_matrix * world;
+    float d = length(v_to_eye) * u_fog_density;
+    v_fog = 1.0 - exp(-d * d);
     gl_Position = u_view_projection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Compiled twice, with SHADOWS 1 (high quality: the shadow map, filtered) and 0 (low), so the low
+// quality pays nothing for shadows on a software renderer.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 v_normal;
-in vec3 v_world;
+in vec3 v_to_eye;
 in vec4 v_color;
 in vec4 v_light_space;
+in float v_fog;
 uniform vec4 u_color;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
-uniform vec3 u_eye;
 uniform vec3 u_fog_color;
-uniform float u_fog_density;
-uniform int u_shadows;  // 0 none, 1 one tap, 2 filtered
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
 out vec4 frag_color;
 float lit_share() {
-    if (u_shadows == 0) return 1.0;
+#if SHADOWS
     vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     p.z -= 0.0015;
-    if (u_shadows == 1) return texture(u_shadow_map, p);
-    float sum = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2) sum += texture(u_shadow_map, p + vec3(x, y, 0) * u_shadow_texel * 0.75);
-    return sum * 0.25;
+    // One tap: the linear filter of a depth-compare texture already blends the four texels around.
+    return texture(u_shadow_map, p);
+#else
+    return 1.0;
+#endif
 }
 void main() {
     vec3 n = normalize(v_normal);
@@ -62,12 +67,12 @@ void main() {
     vec3 base = mix(v_color.rgb, v_color.rgb * u_color.rgb, v_color.a);
     vec3 to_light = -u_light_direction;
     float diffuse = max(dot(n, to_light), 0.0) * lit_share();
-    vec3 to_eye = normalize(u_eye - v_world);
-    float specular = pow(max(dot(n, normalize(to_light + to_eye)), 0.0), 32.0) * 0.35 * diffuse;
+    // Blinn-Phong highlight, the 32nd power by squaring.
+    float h = max(dot(n, normalize(to_light + normalize(v_to_eye))), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
     vec3 sky = mix(vec3(0.42, 0.4, 0.38), vec3(0.55, 0.62, 0.72), n.y * 0.5 + 0.5);
-    vec3 lit = base * (sky * 0.55 + 0.75 * diffuse * u_light_color) + specular * u_light_color;
-    float fog = 1.0 - exp(-pow(length(u_eye - v_world) * u_fog_density, 2.0));
-    frag_color = vec4(mix(lit, u_fog_color, clamp(fog, 0.0, 1.0)), u_color.a);
+    vec3 lit = base * (sky * 0.55 + 0.75 * diffuse * u_light_color) + (0.35 * h * diffuse) * u_light_color;
+    frag_color = vec4(mix(lit, u_fog_color, v_fog), u_color.a);
 }
 )";
 
@@ -85,29 +90,28 @@ void main() {}
 // One triangle over the viewport; each pixel's view ray picks the colour between the haze at the
 // horizon and the deep blue overhead.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_clip;
+uniform mat4 u_inverse_view_projection;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2(float(gl_VertexID == 1) * 4.0 - 1.0, float(gl_VertexID == 2) * 4.0 - 1.0);
-    v_clip = p;
+    // The view ray through this corner; interpolated across the triangle it stays exact.
+    vec4 far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+    vec4 near = u_inverse_view_projection * vec4(p, -1.0, 1.0);
+    v_ray = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_clip;
-uniform mat4 u_inverse_view_projection;
+in vec3 v_ray;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
 uniform vec3 u_sun;
 out vec4 frag_color;
 void main() {
-    vec4 far = u_inverse_view_projection * vec4(v_clip, 1.0, 1.0);
-    vec4 near = u_inverse_view_projection * vec4(v_clip, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 sky = mix(u_horizon, u_zenith, pow(up, 0.6));
-    if (dir.y < 0.0) sky = mix(u_horizon, u_horizon * 0.8, clamp(-dir.y * 4.0, 0.0, 1.0));
-    float sun = pow(max(dot(dir, -u_sun), 0.0), 400.0);
+    vec3 dir = normalize(v_ray);
+    vec3 sky = dir.y > 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y)) : u_horizon * (1.0 - 0.2 * min(-dir.y * 4.0, 1.0));
+    float sun = max(dot(dir, -u_sun) - 0.995, 0.0) * 200.0;
     frag_color = vec4(sky + vec3(1.0, 0.95, 0.8) * sun, 1.0);
 }
 )";

@@ -31,7 +31,7 @@ namespace desktop {
 namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
-constexpr int kHighQualitySamples = 4;
+constexpr int kHighQualitySamples = 2;
 
 // The menu's graphics choice, saved as "Graphics": 1 high (shadows, anti-aliasing), 0 low. Read
 // every frame, so a press of a quality button shows at once.
@@ -169,7 +169,8 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
         if (!frame(dt)) break;
 
         const RenderQuality quality = render_quality(world);
-        if (std::string e = target.begin(pw, ph, quality.shadows ? kHighQualitySamples : 0); !e.empty()) {
+        if (std::string e = target.begin(pw, ph, quality.shadows ? kHighQualitySamples : 0);
+            !e.empty()) {
             world.log().error(
                 fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw, ph, e));
             closed();

@@ -1,17 +1,20 @@
 // The window, seen rather than assumed: the game opens on an authored scene (ground, a car, a HUD
 // with text and buttons), a click pushed through SDL's event queue lands on the start button, and
 // the last frame is saved as a PNG under the build folder for a person to look at.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "platform/log.h"
+#include "platform/prefs/preferences.h"
 #include "tests/desktop/window_run.h"
 
 namespace {
@@ -25,7 +28,9 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
 
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
 };
 
 Picture read_png(const fs::path& file) {
@@ -65,7 +70,9 @@ protected:
 
     // Runs the test scene for `frames` frames with the clicks of TOLVANEER_CLICKS; the report and
     // the screenshot land in the output folder under `name`.
-    nlohmann::json run(const std::string& name, const std::string& clicks, int frames) {
+    // `quality` is the saved graphics choice, if any.
+    nlohmann::json run(const std::string& name, const std::string& clicks, int frames,
+                       std::optional<int> quality = {}) {
         report_ = dir_ / (name + ".json");
         screenshot_ = dir_ / (name + ".png");
         fs::remove(report_);
@@ -73,16 +80,22 @@ protected:
         // Each run starts from a first run of its own, so parallel tests never share coins.
         const fs::path data = dir_ / ("data-" + name);
         fs::remove_all(data);
-        const auto result = run_window({"--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets", "--data-dir",
-                                        data.string(), "--frames", std::to_string(frames), "--report",
-                                        report_.string(), "--screenshot", screenshot_.string()},
-                                       {{"TOLVANEER_CLICKS", clicks}, {"SDL_AUDIODRIVER", "dummy"}});
+        if (quality) {
+            platform::Log log;
+            platform::Preferences(data, log).set_int("Graphics", *quality);
+        }
+        const auto result =
+            run_window({"--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets",
+                        "--data-dir", data.string(), "--frames", std::to_string(frames), "--report",
+                        report_.string(), "--screenshot", screenshot_.string()},
+                       {{"TOLVANEER_CLICKS", clicks}, {"SDL_AUDIODRIVER", "dummy"}});
         if (result.err.find("this build has no window") != std::string::npos) {
             skipped_ = true;
             return {};
         }
         EXPECT_EQ(result.exit_code, 0) << result.err;
-        EXPECT_EQ(result.err.find("running headless"), std::string::npos) << "the window did not open: " << result.err;
+        EXPECT_EQ(result.err.find("running headless"), std::string::npos)
+            << "the window did not open: " << result.err;
         std::ifstream in(report_);
         return nlohmann::json::parse(in, nullptr, false);
     }
@@ -126,6 +139,30 @@ TEST_F(WindowTest, ClickBesideTheButtonRunsNothing) {
     ASSERT_TRUE(report.is_object()) << "no report at " << report_;
     EXPECT_FALSE(report["preferences"].contains("GetCoins")) << report["preferences"].dump();
     EXPECT_EQ(report["time_scale"], 0.0);
+}
+
+TEST_F(WindowTest, TheQualityChoiceSwitchesShadowsAndSmoothEdges) {
+    run("high", "20:480:490", 40, 1);
+    if (skipped_) GTEST_SKIP() << "this build has no window";
+    const Picture high = read_png(screenshot_);
+    run("low", "20:480:490", 40, 0);
+    const Picture low = read_png(screenshot_);
+    ASSERT_EQ(high.width, 960);
+    ASSERT_EQ(low.width, 960);
+    // At high quality the car throws a shadow on the ground: pixels there are clearly darker than
+    // the same pixels at low. Anti-aliased edges add colours that neither side of an edge has.
+    int shadowed = 0;
+    std::set<uint32_t> high_colours, low_colours;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const unsigned char* h = high.at(x, y);
+            const unsigned char* l = low.at(x, y);
+            if (h[0] + h[1] + h[2] + 60 < l[0] + l[1] + l[2]) ++shadowed;
+            high_colours.insert(uint32_t{h[0]} << 16 | uint32_t{h[1]} << 8 | h[2]);
+            low_colours.insert(uint32_t{l[0]} << 16 | uint32_t{l[1]} << 8 | l[2]);
+        }
+    EXPECT_GT(shadowed, 800) << "no shadow at high quality";
+    EXPECT_GT(high_colours.size(), low_colours.size()) << "no smoothed edges at high quality";
 }
 
 }  // namespace
