@@ -27,7 +27,10 @@ Mesh::Mesh(const Mesh& other)
       normals_(other.normals_),
       triangles_(other.triangles_),
       colors_(other.colors_),
-      bounds_(other.bounds_) {}
+      bounds_(other.bounds_),
+      lo_(other.lo_),
+      hi_(other.hi_),
+      corners_known_(other.corners_known_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
@@ -36,6 +39,9 @@ Mesh& Mesh::operator=(const Mesh& other) {
     triangles_ = other.triangles_;
     colors_ = other.colors_;
     bounds_ = other.bounds_;
+    lo_ = other.lo_;
+    hi_ = other.hi_;
+    corners_known_ = other.corners_known_;
     changed();
     return *this;
 }
@@ -47,6 +53,7 @@ void Mesh::set_vertices(std::span<const Vec3> vertices) {
         colors_.clear();
     }
     vertices_.assign(vertices.begin(), vertices.end());
+    corners_known_ = false;
     changed();
 }
 
@@ -103,6 +110,8 @@ void Mesh::recalculate_normals() {
 void Mesh::recalculate_bounds() {
     if (vertices_.empty()) {
         bounds_ = {};
+        lo_ = hi_ = Vec3(0);
+        corners_known_ = true;
         return;
     }
     Vec3 lo = vertices_.front(), hi = vertices_.front();
@@ -110,6 +119,41 @@ void Mesh::recalculate_bounds() {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
+    lo_ = lo;
+    hi_ = hi;
+    corners_known_ = true;
+    bounds_ = Bounds::from_min_max(lo, hi);
+}
+
+void Mesh::end_vertex_edit(std::span<const uint32_t> moved, std::span<const Vec3> before) {
+    changed();
+    if (!corners_known_) return recalculate_bounds();
+    if (moved.empty() || vertices_.empty()) return;
+    Vec3 lo = lo_, hi = hi_;
+    bool full[3] = {false, false, false};
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        const Vec3& was = before[i];
+        const Vec3& now = vertices_[moved[i]];
+        for (int a = 0; a < 3; ++a) {
+            // A vertex that stood at an edge and moved in may have been the only one there.
+            if ((was[a] == lo_[a] && now[a] > was[a]) || (was[a] == hi_[a] && now[a] < was[a]))
+                full[a] = true;
+            lo[a] = std::min(lo[a], now[a]);
+            hi[a] = std::max(hi[a], now[a]);
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (!full[a]) continue;
+        float l = vertices_.front()[a], h = l;
+        for (const Vec3& v : vertices_) {
+            l = std::min(l, v[a]);
+            h = std::max(h, v[a]);
+        }
+        lo[a] = l;
+        hi[a] = h;
+    }
+    lo_ = lo;
+    hi_ = hi;
     bounds_ = Bounds::from_min_max(lo, hi);
 }
 

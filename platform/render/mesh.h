@@ -49,6 +49,13 @@ public:
     bool set(std::vector<Vec3> vertices, std::vector<Vec3> normals,
              std::vector<uint32_t> triangles);
 
+    // In-place edits of a few vertices (dents), without copying the rest. Between begin and end
+    // the caller moves vertices through the span; `end_vertex_edit` is told each moved index once
+    // with its position before the edit, and leaves the bounds exactly as recalculate_bounds
+    // would, going over all vertices only on an axis where a vertex at the edge moved inward.
+    std::span<Vec3> begin_vertex_edit() { return vertices_; }
+    void end_vertex_edit(std::span<const uint32_t> moved, std::span<const Vec3> before);
+
     // Each vertex normal is the area-weighted mean of its triangles' normals; a vertex that no
     // triangle (of any area) uses gets the up vector rather than a zero that shades as black.
     void recalculate_normals();
@@ -64,6 +71,8 @@ private:
     std::vector<uint32_t> triangles_;
     std::vector<Color> colors_;
     Bounds bounds_;
+    Vec3 lo_{0}, hi_{0};         // the corners bounds_ was made from, kept exact for edits
+    bool corners_known_ = true;  // lo_ and hi_ are those of the present vertices
 };
 
 }  // namespace platform

@@ -108,6 +108,43 @@ TEST(Mesh, VertexEditsBumpTheVersionAndRecalculationFollowsThem) {
     EXPECT_TRUE(m.normals().empty());
 }
 
+TEST(Mesh, InPlaceEditsLeaveTheBoundsAsARecalculationWould) {
+    struct Case {
+        const char* what;
+        uint32_t vertex;
+        Vec3 to;
+    };
+    // Corners of a 2 × 2 × 2 box at (±1, ±1, ±1), and a point inside it.
+    const Case cases[] = {
+        {"an inside point moves, still inside", 8, {0.5f, 0, 0}},
+        {"an inside point leaves the box", 8, {3, 0, -4}},
+        {"a corner moves out", 0, {-2, -1, -1}},
+        {"a corner moves in, and it alone stood at -x", 0, {-0.5f, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vec3> corners;
+        for (int i = 0; i < 8; ++i) corners.emplace_back(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        // Only the first corner stands at x = -1; the others at -x sit a little inside.
+        for (int i = 2; i < 8; i += 2) corners[i].x = -0.9f;
+        corners.emplace_back(0, 0, 0);
+        Mesh edited;
+        edited.set_vertices(corners);
+        edited.recalculate_bounds();
+        const uint64_t version = edited.version();
+        const std::span<Vec3> v = edited.begin_vertex_edit();
+        const Vec3 before[] = {v[c.vertex]};
+        const uint32_t moved[] = {c.vertex};
+        v[c.vertex] = c.to;
+        edited.end_vertex_edit(moved, before);
+        EXPECT_GT(edited.version(), version);
+        Mesh remeasured = edited;
+        remeasured.recalculate_bounds();
+        EXPECT_EQ(edited.bounds().center, remeasured.bounds().center);
+        EXPECT_EQ(edited.bounds().extents, remeasured.bounds().extents);
+    }
+}
+
 TEST(MeshFilter, ACloneSharesTheModelUntilOneOfThemEditsIt) {
     TestWorld world;
     GameObject& car = world.create_object("car");
