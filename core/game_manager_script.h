@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/named_enum.h"
 #include "platform/routine.h"
 
 namespace platform {
@@ -28,6 +29,9 @@ class GameManagerScript : public platform::Component {
     TOLVANEER_COMPONENT(GameManagerScript)
 public:
     enum class LevelType : int { Transport = 0, Stunt = 1 };
+    friend constexpr platform::EnumNames<LevelType, 2> enum_names(LevelType) {
+        return {{{"Transport", LevelType::Transport}, {"Stunt", LevelType::Stunt}}};
+    }
     using ObjectRef = platform::Ref<platform::GameObject>;
 
     static constexpr std::string_view kObjectName = "GameManagerPrefab";

@@ -10,6 +10,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/named_enum.h"
 
 namespace platform {
 class GameObject;
@@ -27,6 +28,15 @@ enum class AlignmentOfRadar : int {
     MiddleTop = 5,
     MiddleBot = 6
 };
+constexpr platform::EnumNames<AlignmentOfRadar, 7> enum_names(AlignmentOfRadar) {
+    return {{{"None", AlignmentOfRadar::None},
+             {"LeftTop", AlignmentOfRadar::LeftTop},
+             {"RightTop", AlignmentOfRadar::RightTop},
+             {"LeftBot", AlignmentOfRadar::LeftBot},
+             {"RightBot", AlignmentOfRadar::RightBot},
+             {"MiddleTop", AlignmentOfRadar::MiddleTop},
+             {"MiddleBot", AlignmentOfRadar::MiddleBot}}};
+}
 
 class RadarSystem : public platform::Component {
     TOLVANEER_COMPONENT(RadarSystem)

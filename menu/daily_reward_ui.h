@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/named_enum.h"
 #include "platform/type_info.h"
 
 namespace platform {
@@ -17,6 +18,11 @@ class Text;
 namespace game {
 
 enum class DailyRewardState { UNCLAIMED_AVAILABLE = 0, UNCLAIMED_UNAVAILABLE = 1, CLAIMED = 2 };
+constexpr platform::EnumNames<DailyRewardState, 3> enum_names(DailyRewardState) {
+    return {{{"UNCLAIMED_AVAILABLE", DailyRewardState::UNCLAIMED_AVAILABLE},
+             {"UNCLAIMED_UNAVAILABLE", DailyRewardState::UNCLAIMED_UNAVAILABLE},
+             {"CLAIMED", DailyRewardState::CLAIMED}}};
+}
 
 class DailyRewardUI : public platform::Component {
     TOLVANEER_COMPONENT(DailyRewardUI)

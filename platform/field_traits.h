@@ -3,15 +3,16 @@
 // A type of the engine or the game can teach the loader a new kind by specialising FieldTraits.
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/named_enum.h"
 #include "platform/util/number_text.h"
 
 namespace platform {
@@ -81,9 +82,10 @@ struct FieldTraits<int> {
     static std::string kind() { return "int"; }
     static void read(int& v, const nlohmann::json& j, FieldReader&) {
         // Unsigned values above the signed range would wrap when read as int64_t.
-        const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
-                                                 : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN &&
-                                                       j.get<int64_t>() <= INT32_MAX;
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= INT32_MAX
+                              : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN &&
+                                    j.get<int64_t>() <= INT32_MAX;
         detail::expect(fits, "a whole number");
         v = j.get<int>();
     }
@@ -118,7 +120,9 @@ struct FieldTraits<Vec2> {
         v = {a[0], a[1]};
     }
     static void remap(Vec2&, const RefRemap&) {}
-    static std::string text(const Vec2& v) { return "(" + to_text(v.x) + ", " + to_text(v.y) + ")"; }
+    static std::string text(const Vec2& v) {
+        return "(" + to_text(v.x) + ", " + to_text(v.y) + ")";
+    }
 };
 
 template <>
@@ -138,27 +142,59 @@ template <>
 struct FieldTraits<Color> {
     static std::string kind() { return "color"; }
     static void read(Color& v, const nlohmann::json& j, FieldReader&) {
-        detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4), "[r, g, b] or [r, g, b, a]");
+        detail::expect(j.is_array() && (j.size() == 3 || j.size() == 4),
+                       "[r, g, b] or [r, g, b, a]");
         for (const auto& e : j) detail::expect(e.is_number(), "[r, g, b] or [r, g, b, a]");
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+             j.size() == 4 ? j[3].get<float>() : 1.0f};
     }
     static void remap(Color&, const RefRemap&) {}
     static std::string text(const Color& c) {
-        return "(" + to_text(c.r) + ", " + to_text(c.g) + ", " + to_text(c.b) + ", " + to_text(c.a) + ")";
+        return "(" + to_text(c.r) + ", " + to_text(c.g) + ", " + to_text(c.b) + ", " +
+               to_text(c.a) + ")";
     }
 };
 
-// Enumerations are authored as their numbers.
+// Enumerations are authored by the names of their table (see named_enum.h).
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static std::string kind() { return "enum"; }
-    static void read(E& v, const nlohmann::json& j, FieldReader& r) {
-        int i = 0;
-        FieldTraits<int>::read(i, j, r);
-        v = static_cast<E>(i);
+    static_assert(
+        requires { enum_names(E{}); }, "an enumeration field needs enum_names() beside its enum");
+
+    static std::string kind() { return "name"; }
+    static void read(E& v, const nlohmann::json& j, FieldReader&) {
+        if (j.is_string())
+            for (const auto& [name, value] : enum_names(E{}))
+                if (j.get_ref<const std::string&>() == name) {
+                    v = value;
+                    return;
+                }
+        throw FieldError{
+            "expected one of " + choices() +
+            (j.is_string() ? ", not \"" + j.get<std::string>() + "\"" : std::string())};
     }
     static void remap(E&, const RefRemap&) {}
-    static std::string text(E v) { return to_text(static_cast<int>(v)); }
+    static std::string text(E v) {
+        for (const auto& [name, value] : enum_names(E{}))
+            if (value == v) return name;
+        return to_text(static_cast<int>(v));
+    }
+    // Every name with its number, for tools that rewrite assets.
+    static std::vector<std::pair<std::string, int>> names() {
+        std::vector<std::pair<std::string, int>> out;
+        for (const auto& [name, value] : enum_names(E{}))
+            out.emplace_back(name, static_cast<int>(value));
+        return out;
+    }
+
+private:
+    static std::string choices() {
+        const auto& table = enum_names(E{});
+        std::string out;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            out += (i ? (i + 1 == table.size() ? " or " : ", ") : "") + std::string(table[i].first);
+        return out;
+    }
 };
 
 template <>
@@ -180,9 +216,9 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return;
         }
         detail::expect(j.is_string(), "a reference \"#id\" or \"#id:Type\"");
-        Component* c = r.component(j.get_ref<const std::string&>(),
-                                   [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-                                   "a component");
+        Component* c = r.component(
+            j.get_ref<const std::string&>(),
+            [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, "a component");
         v = Ref<T>(dynamic_cast<T*>(c));
     }
     static void remap(Ref<T>& v, const RefRemap& m) { v = Ref<T>::from_id(m.map(v.id())); }
@@ -210,7 +246,8 @@ struct FieldTraits<std::vector<E>> {
     }
     static std::string text(const std::vector<E>& v) {
         std::string s = "[";
-        for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + FieldTraits<E>::text(v[i]);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            s += (i ? ", " : "") + FieldTraits<E>::text(v[i]);
         return s + "]";
     }
 };

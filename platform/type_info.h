@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/component.h"
 #include "platform/field_traits.h"
@@ -30,6 +29,7 @@ struct FieldInfo {
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(Component& to, const Component& from, const RefRemap&)> copy;
     std::function<std::string(const Component&)> text;
+    std::vector<std::pair<std::string, int>> names;  // an enumeration's names and their numbers
 };
 
 struct OperationInfo {
@@ -78,7 +78,6 @@ struct TypeRegistrar {
     explicit TypeRegistrar(const TypeInfo& type) { TypeRegistry::add(type); }
 };
 
-
 template <class T>
 class TypeBuilder {
 public:
@@ -97,7 +96,10 @@ public:
             static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
             Traits::remap(static_cast<T&>(to).*member, m);
         };
-        f.text = [member](const Component& c) { return Traits::text(static_cast<const T&>(c).*member); };
+        f.text = [member](const Component& c) {
+            return Traits::text(static_cast<const T&>(c).*member);
+        };
+        if constexpr (requires { Traits::names(); }) f.names = Traits::names();
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -108,12 +110,15 @@ public:
         op.name = std::move(name);
         op.arity = sizeof...(Args);
         op.call = [fn](Component& c, std::span<const Value> args) {
-            return call_with(args, [&](auto&&... a) { (static_cast<T&>(c).*fn)(a...); },
-                             std::index_sequence_for<Args...>{}, static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
+            return call_with(
+                args, [&](auto&&... a) { (static_cast<T&>(c).*fn)(a...); },
+                std::index_sequence_for<Args...>{},
+                static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
         };
         op.accepts = [](std::span<const Value> args) {
-            return call_with(args, [](auto&&...) {}, std::index_sequence_for<Args...>{},
-                             static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
+            return call_with(
+                args, [](auto&&...) {}, std::index_sequence_for<Args...>{},
+                static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
         };
         info_.operations.push_back(std::move(op));
         return *this;
@@ -126,8 +131,10 @@ public:
         r.arity = sizeof...(Args);
         r.make = [fn](Component& c, std::span<const Value> args) {
             Routine out;
-            call_with(args, [&](auto&&... a) { out = (static_cast<T&>(c).*fn)(a...); },
-                      std::index_sequence_for<Args...>{}, static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
+            call_with(
+                args, [&](auto&&... a) { out = (static_cast<T&>(c).*fn)(a...); },
+                std::index_sequence_for<Args...>{},
+                static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
             return out;
         };
         info_.routines.push_back(std::move(r));
@@ -136,7 +143,8 @@ public:
 
 private:
     template <class Fn, std::size_t... I, class... A>
-    static bool call_with(std::span<const Value> args, Fn&& fn, std::index_sequence<I...>, std::tuple<A...>*) {
+    static bool call_with(std::span<const Value> args, Fn&& fn, std::index_sequence<I...>,
+                          std::tuple<A...>*) {
         if (args.size() != sizeof...(A)) return false;
         std::tuple<A...> converted;
         const bool ok = (ValueAs<A>::get(args[I], std::get<I>(converted)) && ...);
@@ -154,10 +162,11 @@ TypeInfo build_type(std::string name, void (*describe)(TypeBuilder<T>&)) {
     info.name = std::move(name);
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     // An inherited hook names Component's member; an override names T's.
-    info.frame_hooks = (std::is_same_v<decltype(&T::fixed_update), void (Component::*)()> ? 0 : kFixedUpdate) |
-                       (std::is_same_v<decltype(&T::update), void (Component::*)()> ? 0 : kUpdate) |
-                       (std::is_same_v<decltype(&T::late_update), void (Component::*)()> ? 0 : kLateUpdate) |
-                       (std::is_same_v<decltype(&T::on_gui), void (Component::*)()> ? 0 : kOnGui);
+    info.frame_hooks =
+        (std::is_same_v<decltype(&T::fixed_update), void (Component::*)()> ? 0 : kFixedUpdate) |
+        (std::is_same_v<decltype(&T::update), void (Component::*)()> ? 0 : kUpdate) |
+        (std::is_same_v<decltype(&T::late_update), void (Component::*)()> ? 0 : kLateUpdate) |
+        (std::is_same_v<decltype(&T::on_gui), void (Component::*)()> ? 0 : kOnGui);
     TypeBuilder<T> builder(info);
     describe(builder);
     return info;
@@ -170,11 +179,12 @@ TypeInfo build_type(std::string name, void (*describe)(TypeBuilder<T>&)) {
 //       d.field("Level_clockTime", &GameManagerScript::Level_clockTime)
 //        .routine("LevelComplete", &GameManagerScript::LevelComplete);
 //   }
-#define TOLVANEER_DESCRIBE(Type, Name)                                                           \
-    static void tolvaneer_describe_##Type(::platform::TypeBuilder<Type>& d);                    \
-    const ::platform::TypeInfo& Type::static_type() {                                           \
-        static const ::platform::TypeInfo info = ::platform::build_type<Type>(Name, &tolvaneer_describe_##Type); \
-        return info;                                                                            \
-    }                                                                                           \
-    static const ::platform::TypeRegistrar tolvaneer_registrar_##Type(Type::static_type());     \
+#define TOLVANEER_DESCRIBE(Type, Name)                                                      \
+    static void tolvaneer_describe_##Type(::platform::TypeBuilder<Type>& d);                \
+    const ::platform::TypeInfo& Type::static_type() {                                       \
+        static const ::platform::TypeInfo info =                                            \
+            ::platform::build_type<Type>(Name, &tolvaneer_describe_##Type);                 \
+        return info;                                                                        \
+    }                                                                                       \
+    static const ::platform::TypeRegistrar tolvaneer_registrar_##Type(Type::static_type()); \
     static void tolvaneer_describe_##Type([[maybe_unused]] ::platform::TypeBuilder<Type>& d)

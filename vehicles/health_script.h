@@ -8,6 +8,7 @@
 #include "platform/event.h"
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/named_enum.h"
 #include "platform/routine.h"
 
 namespace platform {
@@ -24,6 +25,9 @@ class HealthScript : public platform::Component {
     TOLVANEER_COMPONENT(HealthScript)
 public:
     enum class EnemyAi : int { Attack = 0, Run = 1, None = 2 };
+    friend constexpr platform::EnumNames<EnemyAi, 3> enum_names(EnemyAi) {
+        return {{{"Attack", EnemyAi::Attack}, {"Run", EnemyAi::Run}, {"None", EnemyAi::None}}};
+    }
     using TriggerEvents = platform::Event<>;
     using ObjectRef = platform::Ref<platform::GameObject>;
 

@@ -6,12 +6,19 @@
 #include <cstdint>
 
 #include "platform/component.h"
+#include "platform/field_traits.h"
 #include "platform/math.h"
-#include "platform/render/named_enum.h"
+#include "platform/named_enum.h"
 
 namespace platform {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+constexpr EnumNames<CameraClearFlags, 4> enum_names(CameraClearFlags) {
+    return {{{"Skybox", CameraClearFlags::Skybox},
+             {"SolidColor", CameraClearFlags::SolidColor},
+             {"Depth", CameraClearFlags::Depth},
+             {"Nothing", CameraClearFlags::Nothing}}};
+}
 
 // Normalised screen rectangle, origin bottom-left as in a GL viewport.
 struct ViewportRect {
@@ -50,23 +57,6 @@ public:
 
     void on_enable() override;
     void on_disable() override;
-};
-
-inline constexpr EnumNames<CameraClearFlags, 4> kCameraClearFlagNames{
-    {{"skybox", CameraClearFlags::Skybox},
-     {"solidColor", CameraClearFlags::SolidColor},
-     {"depth", CameraClearFlags::Depth},
-     {"nothing", CameraClearFlags::Nothing}}};
-
-template <>
-struct FieldTraits<CameraClearFlags> {
-    using Named = NamedEnumTraits<CameraClearFlags, 4>;
-    static std::string kind() { return Named::kind(); }
-    static void read(CameraClearFlags& v, const nlohmann::json& j, FieldReader&) {
-        Named::read(v, j, kCameraClearFlagNames);
-    }
-    static void remap(CameraClearFlags&, const RefRemap&) {}
-    static std::string text(CameraClearFlags v) { return Named::text(v, kCameraClearFlagNames); }
 };
 
 template <>

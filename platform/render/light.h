@@ -3,11 +3,16 @@
 // one; it shines along its object's forward axis.
 #include "platform/component.h"
 #include "platform/math.h"
-#include "platform/render/named_enum.h"
+#include "platform/named_enum.h"
 
 namespace platform {
 
 enum class LightType { Directional, Point, Spot };
+constexpr EnumNames<LightType, 3> enum_names(LightType) {
+    return {{{"Directional", LightType::Directional},
+             {"Point", LightType::Point},
+             {"Spot", LightType::Spot}}};
+}
 
 class Light : public Component {
     TOLVANEER_COMPONENT(Light)
@@ -20,21 +25,6 @@ public:
 
     void on_enable() override;
     void on_disable() override;
-};
-
-inline constexpr EnumNames<LightType, 3> kLightTypeNames{{{"directional", LightType::Directional},
-                                                          {"point", LightType::Point},
-                                                          {"spot", LightType::Spot}}};
-
-template <>
-struct FieldTraits<LightType> {
-    using Named = NamedEnumTraits<LightType, 3>;
-    static std::string kind() { return Named::kind(); }
-    static void read(LightType& v, const nlohmann::json& j, FieldReader&) {
-        Named::read(v, j, kLightTypeNames);
-    }
-    static void remap(LightType&, const RefRemap&) {}
-    static std::string text(LightType v) { return Named::text(v, kLightTypeNames); }
 };
 
 }  // namespace platform

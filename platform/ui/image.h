@@ -7,11 +7,17 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/named_enum.h"
 #include "platform/type_info.h"
 
 namespace platform {
 
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+constexpr EnumNames<FillMethod, 3> enum_names(FillMethod) {
+    return {{{"Horizontal", FillMethod::Horizontal},
+             {"Vertical", FillMethod::Vertical},
+             {"Radial360", FillMethod::Radial360}}};
+}
 
 class Image : public Component {
     TOLVANEER_COMPONENT(Image)

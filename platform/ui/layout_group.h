@@ -6,11 +6,15 @@
 // anchors meet along that axis, the usual case for scrolled content). late_update lays the
 // children out every frame; refresh() does it at once.
 #include "platform/component.h"
+#include "platform/named_enum.h"
 #include "platform/type_info.h"
 
 namespace platform {
 
 enum class LayoutAxis { Horizontal = 0, Vertical = 1 };
+constexpr EnumNames<LayoutAxis, 2> enum_names(LayoutAxis) {
+    return {{{"Horizontal", LayoutAxis::Horizontal}, {"Vertical", LayoutAxis::Vertical}}};
+}
 
 class LayoutGroup : public Component {
     TOLVANEER_COMPONENT(LayoutGroup)

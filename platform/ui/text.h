@@ -1,9 +1,10 @@
 #pragma once
-// A text label drawn in its rect. Alignments are authored as numbers in this order.
+// A text label drawn in its rect.
 #include <string>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/named_enum.h"
 #include "platform/type_info.h"
 
 namespace platform {
@@ -19,6 +20,17 @@ enum class TextAlignment {
     LowerCenter = 7,
     LowerRight = 8,
 };
+constexpr EnumNames<TextAlignment, 9> enum_names(TextAlignment) {
+    return {{{"UpperLeft", TextAlignment::UpperLeft},
+             {"UpperCenter", TextAlignment::UpperCenter},
+             {"UpperRight", TextAlignment::UpperRight},
+             {"MiddleLeft", TextAlignment::MiddleLeft},
+             {"MiddleCenter", TextAlignment::MiddleCenter},
+             {"MiddleRight", TextAlignment::MiddleRight},
+             {"LowerLeft", TextAlignment::LowerLeft},
+             {"LowerCenter", TextAlignment::LowerCenter},
+             {"LowerRight", TextAlignment::LowerRight}}};
+}
 
 class Text : public Component {
     TOLVANEER_COMPONENT(Text)

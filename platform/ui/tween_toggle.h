@@ -8,11 +8,15 @@
 // result panels, the exit prompt). The renderer draws the panel's subtree with its opacity times
 // factor() (style Fade) or scaled about its rect's centre by factor() (style Scale).
 #include "platform/component.h"
+#include "platform/named_enum.h"
 #include "platform/type_info.h"
 
 namespace platform {
 
 enum class TweenToggleStyle { Fade = 0, Scale = 1 };
+constexpr EnumNames<TweenToggleStyle, 2> enum_names(TweenToggleStyle) {
+    return {{{"Fade", TweenToggleStyle::Fade}, {"Scale", TweenToggleStyle::Scale}}};
+}
 
 class TweenToggle : public Component {
     TOLVANEER_COMPONENT(TweenToggle)

@@ -3,12 +3,16 @@
 // third-person distance, or circles it slowly in the cinematic mode (a level's last takedown).
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/named_enum.h"
 
 namespace platform {
 
 class GameObject;
 
 enum class CarCameraMode { Follow = 0, Cinematic = 1 };
+constexpr EnumNames<CarCameraMode, 2> enum_names(CarCameraMode) {
+    return {{{"Follow", CarCameraMode::Follow}, {"Cinematic", CarCameraMode::Cinematic}}};
+}
 
 class CarChaseCamera : public Component {
     TOLVANEER_COMPONENT(CarChaseCamera)

@@ -18,6 +18,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/vehicles/driving_feel.h"
+#include "platform/named_enum.h"
 #include "platform/vehicles/raycast_wheels.h"
 
 namespace platform {
@@ -25,6 +26,9 @@ namespace platform {
 class Rigidbody;
 
 enum class VehicleMode { Ground = 0, Flight = 1 };
+constexpr EnumNames<VehicleMode, 2> enum_names(VehicleMode) {
+    return {{{"Ground", VehicleMode::Ground}, {"Flight", VehicleMode::Flight}}};
+}
 
 struct VehicleInputs {
     float accelerate = 0, brake = 0, steer = 0, ebrake = 0;

@@ -15,7 +15,8 @@ using testing_support::Recorder;
 
 std::vector<std::string> child_names(const GameObject& o) {
     std::vector<std::string> names;
-    for (const platform::Transform* c : o.transform().children()) names.push_back(c->game_object().name());
+    for (const platform::Transform* c : o.transform().children())
+        names.push_back(c->game_object().name());
     return names;
 }
 
@@ -38,7 +39,8 @@ protected:
 TEST_F(SceneLoaderTest, LoadsTheHierarchyTagsLayersFieldsAndForwardReferences) {
     load("loader_basic");
     ASSERT_EQ(world.active_scene_name(), "loader_basic");
-    EXPECT_EQ(root_names(world.active_scene()), (std::vector<std::string>{"GameManager", "Truck", "Plain"}));
+    EXPECT_EQ(root_names(world.active_scene()),
+              (std::vector<std::string>{"GameManager", "Truck", "Plain"}));
 
     GameObject* truck = world.find("Truck");
     ASSERT_NE(truck, nullptr);
@@ -116,7 +118,8 @@ struct Broken {
     const char* message;
 };
 
-class SceneLoaderBrokenTest : public SceneLoaderTest, public ::testing::WithParamInterface<Broken> {};
+class SceneLoaderBrokenTest : public SceneLoaderTest,
+                              public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(SceneLoaderBrokenTest, LoadsNothingNamesTheFaultAndKeepsTheCurrentScene) {
     load("loader_basic");
@@ -125,10 +128,11 @@ TEST_P(SceneLoaderBrokenTest, LoadsNothingNamesTheFaultAndKeepsTheCurrentScene) 
 
     load(GetParam().scene);
     EXPECT_EQ(world.log().lines(platform::LogLevel::Error),
-              (std::vector<std::string>{"scenes: [" + std::string(GetParam().scene) + "] not loaded: " +
-                                        GetParam().message}));
+              (std::vector<std::string>{"scenes: [" + std::string(GetParam().scene) +
+                                        "] not loaded: " + GetParam().message}));
     EXPECT_EQ(world.active_scene_name(), "loader_basic");
-    EXPECT_EQ(root_names(world.active_scene()), (std::vector<std::string>{"GameManager", "Truck", "Plain"}));
+    EXPECT_EQ(root_names(world.active_scene()),
+              (std::vector<std::string>{"GameManager", "Truck", "Plain"}));
     ASSERT_TRUE(truck);
     EXPECT_TRUE(truck->active_in_hierarchy());
     EXPECT_EQ(world.find("GameManager")->get_component<Recorder>()->other.get(), truck.get());
@@ -164,6 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
             "broken_value",
             "assets: [scenes/broken_value.json] object \"truck\" component \"LoaderProbe\" field "
             "\"speed\": expected a number"},
+        Broken{"broken_enum_name",
+               "assets: [scenes/broken_enum_name.json] object \"sun\" component \"Light\" field "
+               "\"type\": expected one of Directional, Point or Spot, not \"Sun\""},
+        Broken{"broken_enum_number",
+               "assets: [scenes/broken_enum_number.json] object \"car\" component "
+               "\"VehicleCollision\" field \"mycar\": expected one of Bike, Car or HeavyTruck"},
         Broken{"broken_missing_id",
                "assets: [scenes/broken_missing_id.json] object \"truck\" component \"Recorder\" "
                "field \"other\": no object with id \"ghost\""},

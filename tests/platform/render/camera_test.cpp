@@ -115,9 +115,9 @@ TEST_F(CameraScene, AuthoredNamesAndRectanglesAreChecked) {
     const auto read = [&](Component& c, const char* field, const char* json) {
         c.type().field(field)->read(c, nlohmann::json::parse(json), reader);
     };
-    read(light, "type", R"("point")");
+    read(light, "type", R"("Point")");
     EXPECT_EQ(light.light_type, LightType::Point);
-    read(cam, "clearFlags", R"("solidColor")");
+    read(cam, "clearFlags", R"("SolidColor")");
     EXPECT_EQ(cam.clear_flags, CameraClearFlags::SolidColor);
     read(cam, "rect", "[0.75, 0.75, 0.25, 0.25]");
     EXPECT_EQ(cam.rect, (ViewportRect{0.75f, 0.75f, 0.25f, 0.25f}));
@@ -129,9 +129,9 @@ TEST_F(CameraScene, AuthoredNamesAndRectanglesAreChecked) {
         const char* message;
     };
     const Bad bad[] = {
-        {&light, "type", R"("sun")", "expected one of directional, point or spot, not \"sun\""},
-        {&light, "type", "1", "expected one of directional, point or spot"},
-        {&cam, "clearFlags", R"("sky")", "expected one of skybox, solidColor, depth or nothing"},
+        {&light, "type", R"("sun")", "expected one of Directional, Point or Spot, not \"sun\""},
+        {&light, "type", "1", "expected one of Directional, Point or Spot"},
+        {&cam, "clearFlags", R"("sky")", "expected one of Skybox, SolidColor, Depth or Nothing"},
         {&cam, "rect", "[0, 0, 1.5, 1]", "[x, y, width, height] from 0 to 1"},
         {&cam, "rect", "[0, 0, 1]", "[x, y, width, height] from 0 to 1"},
     };
