@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "desktop/batch_2d.h"
+#include "desktop/ui_icons.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/gui_system.h"
@@ -39,17 +40,23 @@ const platform::GameObject* parent_of(const platform::GameObject& o) {
 
 HAlign h_align(platform::TextAlignment a) {
     switch (static_cast<int>(a) % 3) {
-        case 1: return HAlign::Center;
-        case 2: return HAlign::Right;
-        default: return HAlign::Left;
+        case 1:
+            return HAlign::Center;
+        case 2:
+            return HAlign::Right;
+        default:
+            return HAlign::Left;
     }
 }
 
 VAlign v_align(platform::TextAlignment a) {
     switch (static_cast<int>(a) / 3) {
-        case 1: return VAlign::Middle;
-        case 2: return VAlign::Bottom;
-        default: return VAlign::Top;
+        case 1:
+            return VAlign::Middle;
+        case 2:
+            return VAlign::Bottom;
+        default:
+            return VAlign::Top;
     }
 }
 
@@ -64,7 +71,8 @@ Vec2 edge_point(const Rect& r, float angle) {
 
 }  // namespace
 
-void UiRenderer::draw_image(Batch2D& batch, const platform::Image& image, const Rect& px, Color color) {
+void UiRenderer::draw_image(Batch2D& batch, const platform::Image& image, const Rect& px,
+                            Color color) {
     const float f = image.fill_amount();
     if (f <= 0) return;
     switch (image.fillMethod) {
@@ -87,25 +95,30 @@ void UiRenderer::draw_image(Batch2D& batch, const platform::Image& image, const 
                 batch.rect(px, color);
                 return;
             }
-            // Origins 0 bottom, 1 right, 2 top, 3 left; the sweep turns clockwise unless told not to.
+            // Origins 0 bottom, 1 right, 2 top, 3 left; the sweep turns clockwise unless told not
+            // to.
             static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};
             const float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
             const float sweep = 2 * kPi * f * (image.fillClockwise ? -1.0f : 1.0f);
             angles_.clear();
             constexpr int kSteps = 48;
-            for (int i = 0; i <= kSteps; ++i) angles_.push_back(start + sweep * static_cast<float>(i) / kSteps);
+            for (int i = 0; i <= kSteps; ++i)
+                angles_.push_back(start + sweep * static_cast<float>(i) / kSteps);
             // The rect's corners, so the fan follows its edges exactly.
             const float cw = std::atan2(px.height, px.width);
             for (const float corner : {cw, kPi - cw, kPi + cw, 2 * kPi - cw}) {
                 for (float turn = -2; turn <= 2; ++turn) {
                     const float a = corner + turn * 2 * kPi;
-                    if ((a - start) * sweep > 0 && std::abs(a - start) < std::abs(sweep)) angles_.push_back(a);
+                    if ((a - start) * sweep > 0 && std::abs(a - start) < std::abs(sweep))
+                        angles_.push_back(a);
                 }
             }
-            std::sort(angles_.begin(), angles_.end(), [&](float a, float b) { return (a - start) * sweep < (b - start) * sweep; });
+            std::sort(angles_.begin(), angles_.end(),
+                      [&](float a, float b) { return (a - start) * sweep < (b - start) * sweep; });
             const Vec2 c = px.center();
             for (std::size_t i = 1; i < angles_.size(); ++i)
-                batch.triangle(c, edge_point(px, angles_[i - 1]), edge_point(px, angles_[i]), color);
+                batch.triangle(c, edge_point(px, angles_[i - 1]), edge_point(px, angles_[i]),
+                               color);
             return;
         }
     }
@@ -133,8 +146,8 @@ void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch) {
 
         const auto to_px = [&](const Rect& r) {
             const float k = fx.scale * e.scale;
-            return Rect{(fx.scale * r.x + fx.offset.x) * e.scale, (fx.scale * r.y + fx.offset.y) * e.scale, r.width * k,
-                        r.height * k};
+            return Rect{(fx.scale * r.x + fx.offset.x) * e.scale,
+                        (fx.scale * r.y + fx.offset.y) * e.scale, r.width * k, r.height * k};
         };
         const Rect px = to_px(e.rect);
         batch.set_clip(to_px(e.clip));
@@ -149,18 +162,20 @@ void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch) {
                     color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
                 }
                 color.a *= fx.alpha;
-                draw_image(batch, *image, px, color);
+                if (!draw_icon(batch, image->sprite, px, color))
+                    draw_image(batch, *image, px, color);
             } else if (const auto* text = dynamic_cast<const platform::Text*>(c.get())) {
                 Color color = text->color;
                 color.a *= fx.alpha;
-                batch.text(text->text, px, static_cast<float>(text->fontSize) * e.scale * fx.scale, color,
-                           h_align(text->alignment), v_align(text->alignment));
+                batch.text(text->text, px, static_cast<float>(text->fontSize) * e.scale * fx.scale,
+                           color, h_align(text->alignment), v_align(text->alignment));
             } else if (const auto* shine = dynamic_cast<const platform::Shine*>(c.get())) {
                 const float band = px.width * std::clamp(shine->width, 0.0f, 1.0f);
                 const float centre = px.x + px.width * shine->position();
                 Color color = shine->color;
                 color.a *= fx.alpha;
-                batch.rect(platform::intersect(Rect{centre - band / 2, px.y, band, px.height}, px), color);
+                batch.rect(platform::intersect(Rect{centre - band / 2, px.y, band, px.height}, px),
+                           color);
             }
         }
     }
