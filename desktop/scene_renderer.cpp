@@ -7,6 +7,7 @@
 
 #include "desktop/scene_shaders.h"
 #include "platform/game_object.h"
+#include "platform/render/asset_release.h"
 #include "platform/render/camera.h"
 #include "platform/render/cloth.h"
 #include "platform/render/lens_flare.h"
@@ -244,6 +245,14 @@ void SceneRenderer::draw(platform::World& world, int width, int height, float dt
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     if (frame_ % kEvictAfterFrames == 0) evict_unused();
+    // The game asked to release what nothing uses: GPU copies of meshes no live object holds go
+    // now.
+    if (const auto* release = world.find_system<platform::AssetRelease>();
+        release && release->releases() != releases_seen_) {
+        releases_seen_ = release->releases();
+        const platform::LiveAssets live = release->collect();
+        free_meshes([&](uint64_t id, const GpuMesh&) { return !live.meshes.contains(id); });
+    }
 }
 
 void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& camera, int width,
@@ -401,9 +410,9 @@ void SceneRenderer::find_flares(platform::World& world, const platform::Camera& 
     }
 }
 
-void SceneRenderer::evict_unused() {
+void SceneRenderer::free_meshes(const std::function<bool(uint64_t, const GpuMesh&)>& unused) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (frame_ - it->second.used_frame < kEvictAfterFrames) {
+        if (!unused(it->first, it->second)) {
             ++it;
             continue;
         }
@@ -412,6 +421,11 @@ void SceneRenderer::evict_unused() {
         glDeleteBuffers(1, &it->second.ebo);
         it = meshes_.erase(it);
     }
+}
+
+void SceneRenderer::evict_unused() {
+    free_meshes(
+        [&](uint64_t, const GpuMesh& m) { return frame_ - m.used_frame >= kEvictAfterFrames; });
     // A hidden flare starts from 0 again anyway, so destroyed flares leave nothing behind.
     std::erase_if(flare_fade_, [](const auto& entry) { return entry.second <= 0; });
 }

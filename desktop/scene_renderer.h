@@ -4,8 +4,10 @@
 // by the main directional light, with a shadow map, specular highlights and distance fog under a
 // sky gradient; particles are round sprites, cloth sways with its accelerations, lens flares glow
 // where their object stands. GPU copies of meshes are keyed by mesh id and re-uploaded when a
-// mesh's version moves on, so a dented mesh is drawn dented the frame it changes.
+// mesh's version moves on, so a dented mesh is drawn dented the frame it changes. A copy no mesh
+// is drawn with for a while is freed, and at once when the game releases unused assets.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +74,7 @@ private:
     void find_flares(platform::World& world, const platform::Camera& camera,
                      const platform::Mat4& view_projection, int width, int height);
     void evict_unused();
+    void free_meshes(const std::function<bool(uint64_t id, const GpuMesh&)>& unused);
 
     Shader shadowed_shader_, plain_shader_;
     Shader particle_shader_;
@@ -89,6 +92,7 @@ private:
     std::vector<uint64_t> flares_seen_;               // flares whose fade moved this frame
     std::vector<float> vertex_data_;
     uint64_t frame_ = 0;
+    uint64_t releases_seen_ = 0;  // the engine's asset releases already carried out here
     float time_ = 0;
     float dt_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/asset_release.h"
 #include "platform/render/particle_system.h"
 #include "platform/type_info.h"
 #include "platform/ui/image.h"
@@ -146,7 +147,10 @@ platform::Routine HealthScript::HideCar() {
         show(destroyedObjects, true);
     }
     co_await platform::wait_seconds(kRemoveDelay);
-    if (game_object().compare_tag("Enemy")) world().destroy(game_object());
+    if (game_object().compare_tag("Enemy")) {
+        world().destroy(game_object());
+        world().system<platform::AssetRelease>().request();
+    }
 }
 
 void HealthScript::RestoreHealth() {

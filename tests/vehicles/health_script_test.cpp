@@ -9,6 +9,9 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/asset_release.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_primitives.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/gui_system.h"
 #include "platform/ui/image.h"
@@ -338,6 +341,32 @@ TEST_F(HealthScriptTest, TheRearViewAndTheVehiclesRadarTakeTurns) {
         world.step();
         EXPECT_EQ(world.system<platform::GuiSystem>().commands().empty(), !expected.radar_on);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HealthScriptTest, ARemovedWreckLeavesItsModelToBeReleased) {
+    game::HealthScript& enemy = vehicle("Enemy");
+    GameObject& model = world.create_object("Model", &enemy.transform());
+    model.add_component<platform::MeshFilter>().set_mesh(platform::make_box(Vec3(2, 1, 4)));
+    const std::weak_ptr<platform::Mesh> mesh =
+        model.get_component<platform::MeshFilter>()->shared_mesh;
+    auto& player_model = world.create_object("PlayerModel", &player->transform())
+                             .add_component<platform::MeshFilter>();
+    player_model.set_mesh(platform::make_box(Vec3(1)));
+    const uint64_t player_mesh = player_model.shared_mesh->id();
+    world.step();
+    enemy.Damage(300);
+    world.step_seconds(2.9);
+    EXPECT_FALSE(world.system<platform::AssetRelease>().pending());
+    world.step_seconds(0.4);  // the wreck goes 3.1 s after the blow
+    EXPECT_TRUE(mesh.expired());
+    world.step();
+    auto& release = world.system<platform::AssetRelease>();
+    EXPECT_EQ(release.releases(), 1u) << "asked for once the wreck is removed";
+    EXPECT_TRUE(release.collect().meshes.contains(player_mesh));
 }
 
 }  // namespace
