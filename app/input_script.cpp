@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::pair<StepKind, std::string_view>, 8> kKinds{{
+constexpr std::array<std::pair<StepKind, std::string_view>, 9> kKinds{{
     {StepKind::Tap, "tap"},
     {StepKind::Hold, "hold"},
     {StepKind::HoldAxis, "hold_axis"},
@@ -23,12 +23,13 @@ constexpr std::array<std::pair<StepKind, std::string_view>, 8> kKinds{{
     {StepKind::Back, "back"},
     {StepKind::Swipe, "swipe"},
     {StepKind::CloseInterstitial, "close_interstitial"},
+    {StepKind::Focus, "focus"},
     {StepKind::Quit, "quit"},
 }};
 
 constexpr std::array<std::string_view, 4> kSwipeDirections{"Left", "Right", "Up", "Down"};
 
-const std::string kKindList = "tap, hold, hold_axis, key, back, swipe, close_interstitial, quit";
+const std::string kKindList = "tap, hold, hold_axis, key, back, swipe, close_interstitial, focus, quit";
 
 std::optional<StepKind> kind_of(std::string_view name) {
     for (const auto& [kind, n] : kKinds)
@@ -121,6 +122,10 @@ std::string parse_step(const json& j, const InputNames& names, ScriptStep& step)
             if (!known) return fmt::format("unknown swipe direction \"{}\" (expected Left, Right, Up or Down)", step.target);
             break;
         }
+        case StepKind::Focus:
+            if (!arg.is_boolean()) return "\"focus\" must be true or false";
+            step.focused = arg.get<bool>();
+            break;
         case StepKind::Back:
         case StepKind::CloseInterstitial:
         case StepKind::Quit:

@@ -8,6 +8,7 @@
 //   {"at": 3, "back": true}                                       the device back key
 //   {"at": 4, "swipe": "Left"}                                    a swipe with a direction name
 //   {"at": 5, "close_interstitial": true}                         the player closes the interstitial
+//   {"at": 6, "focus": false}                                     the window loses focus (true: gets it back)
 //   {"at": 9, "quit": true}                                       end the run as the game's quit does
 // The whole file is checked before the run starts; the first fault is reported with the step's
 // index in the list (counted from 0).
@@ -27,9 +28,9 @@ namespace app {
 // Scripts are outside input, capped like the game's own asset files.
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
-enum class StepKind { Tap, Hold, HoldAxis, Key, Back, Swipe, CloseInterstitial, Quit };
+enum class StepKind { Tap, Hold, HoldAxis, Key, Back, Swipe, CloseInterstitial, Focus, Quit };
 
-// "tap", "hold", "hold_axis", "key", "back", "swipe", "close_interstitial", "quit": the step's JSON name.
+// "tap", "hold", "hold_axis", "key", "back", "swipe", "close_interstitial", "focus", "quit": the step's JSON name.
 std::string_view step_kind_name(StepKind kind);
 
 struct ScriptStep {
@@ -39,6 +40,7 @@ struct ScriptStep {
     StepKind kind = StepKind::Tap;
     std::string target;  // object path, axis, key or swipe direction
     float value = 0;     // hold_axis
+    bool focused = false;  // focus
     std::optional<double> hold_seconds;  // "for" of a hold, hold_axis or key step
 };
 

@@ -98,6 +98,9 @@ void ScriptPlayer::carry_out(const ScriptStep& step, int64_t /*frame*/, double r
         case StepKind::CloseInterstitial:
             error = input_.close_interstitial();
             break;
+        case StepKind::Focus:
+            input_.set_focus(step.focused);
+            break;
         case StepKind::Quit:
             input_.quit();
             break;

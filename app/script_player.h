@@ -25,6 +25,8 @@ public:
     virtual std::string set_key(std::string_view key, bool down) = 0;
     virtual std::string swipe(std::string_view direction) = 0;
     virtual std::string close_interstitial() = 0;
+    // The window losing focus (false) or getting it back (true).
+    virtual void set_focus(bool focused) = 0;
     virtual void quit() = 0;
 };
 

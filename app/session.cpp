@@ -98,8 +98,11 @@ std::string Session::create(const RunOptions& options, std::unique_ptr<Session>&
 bool Session::frame(double real_dt) {
     if (end_ != EndReason::Running) return false;
     platform::World& w = *world_;
-    player_->before_frame(static_cast<int64_t>(w.time().frame_count) + 1, w.time().realtime);
+    // The run's own clock: the world's stops while the window is away, the script's and the
+    // --seconds limit go on.
+    player_->before_frame(static_cast<int64_t>(w.time().frame_count) + 1, run_time_);
     w.step_frame(real_dt);
+    run_time_ += real_dt;
     if (w.time().frame_count == 1) check_start_scene();
     if (end_ != EndReason::Running) return false;
 
@@ -107,7 +110,7 @@ bool Session::frame(double real_dt) {
         end_ = EndReason::Quit;
     else if (options_.frames && static_cast<int64_t>(w.time().frame_count) >= *options_.frames)
         end_ = EndReason::Frames;
-    else if (options_.seconds && w.time().realtime + kTimeTolerance >= *options_.seconds)
+    else if (options_.seconds && run_time_ + kTimeTolerance >= *options_.seconds)
         end_ = EndReason::Seconds;
     return end_ == EndReason::Running;
 }

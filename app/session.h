@@ -62,6 +62,7 @@ private:
     std::string start_error_;
     nlohmann::ordered_json watched_ = nlohmann::ordered_json::array();
     EndReason end_ = EndReason::Running;
+    double run_time_ = 0;  // real seconds since the start, focused or not
 };
 
 }  // namespace app

@@ -20,6 +20,7 @@ public:
     std::string set_key(std::string_view key, bool down) override;
     std::string swipe(std::string_view direction) override;
     std::string close_interstitial() override;
+    void set_focus(bool focused) override { world_.set_focus(focused); }
     void quit() override { world_.request_quit(); }
 
 private:

@@ -111,7 +111,8 @@ void UIController::start() {
 
 void UIController::update() {
     const auto* input = world().find_system<platform::Input>();
-    if (!input || !input->back_key_down()) return;
+    const bool back = input && input->back_key_down();
+    if (!back && !world().focus_lost_this_frame()) return;
     // Only a level in play: the start panel, briefings, results and the pause itself stay put.
     const bool playing = world().time().scale > 0 && InGameUI && InGameUI->active_self() &&
                          !(PausePanel && PausePanel->active_self());

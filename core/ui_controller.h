@@ -63,7 +63,7 @@ public:
     std::string ad_button_address;
 
     void start() override;
-    // The device's back key pauses a running level.
+    // The device's back key, or the window losing focus, pauses a running level.
     void update() override;
 
     void StartLevel();

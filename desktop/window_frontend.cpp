@@ -32,6 +32,13 @@ namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
 constexpr int kHighQualitySamples = 2;
+constexpr int kAwayWaitMs = 100;  // how often an unfocused window looks for events
+
+// Switching away from the window, or minimising it, is the phone's "app in the background".
+void focus_event(platform::World& world, uint8_t event) {
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED) world.set_focus(false);
+    if (event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED) world.set_focus(true);
+}
 
 // The menu's graphics choice, saved as "Graphics": 1 high (shadows, anti-aliasing), 0 low. Read
 // every frame, so a press of a quality button shows at once.
@@ -146,8 +153,7 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
                 running = false;
                 continue;
             }
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                world.commit_prefs();
+            if (e.type == SDL_WINDOWEVENT) focus_event(world, e.window.event);
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -162,6 +168,14 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
             break;
         }
         world.system<platform::GuiSystem>().set_screen_size(pw, ph);
+
+        // Away from the window the game stands still: after the one frame in which the level
+        // pauses itself, nothing is stepped or drawn until focus comes back.
+        if (!world.has_focus() && !world.focus_lost_pending()) {
+            SDL_WaitEventTimeout(nullptr, kAwayWaitMs);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
 
         const uint64_t now = SDL_GetPerformanceCounter();
         const double dt = frame_number == 1 ? kFirstFrame : static_cast<double>(now - last) / ticks;

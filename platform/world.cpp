@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
@@ -83,8 +84,18 @@ void World::shutdown() {
 
 // ---- frame ----
 
+void World::set_focus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (focused) return;
+    focus_lost_pending_ = true;
+    log_.debug("focus: lost; progress saved");
+    commit_prefs();
+}
+
 void World::step_frame(double real_dt) {
-    if (real_dt < 0) real_dt = 0;
+    if (real_dt < 0 || !focused_) real_dt = 0;
+    focus_lost_frame_ = std::exchange(focus_lost_pending_, false);
     time_.unscaled_delta = real_dt;
     time_.realtime += real_dt;
     time_.delta = std::min(real_dt, Time::kMaxDelta) * time_.scale;

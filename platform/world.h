@@ -154,6 +154,17 @@ public:
 
     // Quitting: the quit event reaches every component, then everything is destroyed.
     void request_quit() { quit_requested_ = true; }
+
+    // The window lost focus (or was minimised) or got it back. Losing it commits the pending
+    // preference writes at once and stops every clock: from then on frames take no time, so the
+    // menu, the splash and all waits stand still and the mixer falls silent, until focus returns.
+    // The first frame after a loss tells components so (`focus_lost_this_frame`): a level pauses
+    // itself there, as a phone game does when the player switches away.
+    void set_focus(bool focused);
+    bool has_focus() const { return focused_; }
+    bool focus_lost_this_frame() const { return focus_lost_frame_; }
+    // A loss that the next frame has yet to report.
+    bool focus_lost_pending() const { return focus_lost_pending_; }
     bool quit_requested() const { return quit_requested_; }
     void shutdown();
 
@@ -221,6 +232,9 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, std::size_t> system_index_;
     bool quit_requested_ = false;
+    bool focused_ = true;
+    bool focus_lost_pending_ = false;  // reported in the next frame
+    bool focus_lost_frame_ = false;
     bool shut_down_ = false;
     bool activating_scene_ = false;  // a loaded scene is being switched on, object by object
     bool temp_data_dir_ = false;

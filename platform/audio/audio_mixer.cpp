@@ -12,6 +12,8 @@ namespace platform {
 
 AudioMixer::AudioMixer(World& world) : world_(world) { voices_.reserve(64); }
 
+float AudioMixer::output_gain() const { return listeners_ > 0 && world_.has_focus() ? 1.0f : 0.0f; }
+
 void AudioMixer::play(AudioSource& source, const AudioClip& clip, float volume_scale, bool loop,
                       bool one_shot) {
     if (clip.empty()) return;

@@ -46,8 +46,8 @@ public:
 
     void late_frame() override;
 
-    // 1 while an enabled listener exists on an active object, else 0.
-    float output_gain() const { return listeners_ > 0 ? 1.0f : 0.0f; }
+    // 1 while an enabled listener exists on an active object and the window has focus, else 0.
+    float output_gain() const;
     // The voices that can be heard now (gain above 0), in the order they started.
     void audible_voices(std::vector<AudibleVoice>& out) const;
     std::size_t voice_count() const { return voices_.size(); }

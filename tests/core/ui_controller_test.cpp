@@ -1,6 +1,8 @@
 // The gameplay screen: the frozen start, starting and the tutorial, pause and its ad break, coins
 // and drift points, the won and lost bookkeeping with its panels, texts and ad breaks, and the
 // ways out of a level.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -211,27 +213,47 @@ TEST_F(GameplayScreen, PauseFreezesSilencesAndAsksForItsAdBreakEvenAfterAQuickRe
     EXPECT_TRUE(world->log().contains("pause ads showing"));
 }
 
-TEST_F(GameplayScreen, TheBackKeyPausesALevelInPlayOnly) {
-    load();
-    const auto back = [&] {
-        world->system<platform::Input>().press_key(platform::Key::Escape);
-        world->step();
-        world->system<platform::Input>().release_key(platform::Key::Escape);
-        world->step();
+// The back key and the window losing focus (the player switching away) both pause a level in
+// play, and nothing else.
+TEST_F(GameplayScreen, TheBackKeyOrALostFocusPausesALevelInPlayOnly) {
+    struct Way {
+        const char* name;
+        std::function<void(testing_support::TestWorld&)> leave;
     };
-    back();  // on the frozen start panel
-    EXPECT_FALSE(active(level.pause_panel));
-    EXPECT_TRUE(active(level.start_panel));
+    const Way ways[] = {
+        {"back key",
+         [](testing_support::TestWorld& w) {
+             w.system<platform::Input>().press_key(platform::Key::Escape);
+             w.step();
+             w.system<platform::Input>().release_key(platform::Key::Escape);
+             w.step();
+         }},
+        {"focus lost",
+         [](testing_support::TestWorld& w) {
+             w.set_focus(false);
+             w.step();
+             w.set_focus(true);
+             w.step();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        core_testing::reset_statics();
+        load();
+        way.leave(*world);  // on the frozen start panel
+        EXPECT_FALSE(active(level.pause_panel));
+        EXPECT_TRUE(active(level.start_panel));
 
-    level.ui->StartLevel();
-    world->step_seconds(kPastTutorial);
-    back();
-    EXPECT_TRUE(active(level.pause_panel));
-    EXPECT_EQ(world->time().scale, 0);
-    EXPECT_EQ(core_testing::analytics(*world).back(), "LevelProgression/Pause/Level0");
-    back();  // paused already: the pause stays, nothing more is sent
-    EXPECT_TRUE(active(level.pause_panel));
-    EXPECT_EQ(core_testing::analytics(*world).back(), "LevelProgression/Pause/Level0");
+        level.ui->StartLevel();
+        world->step_seconds(kPastTutorial);
+        way.leave(*world);
+        EXPECT_TRUE(active(level.pause_panel));
+        EXPECT_EQ(world->time().scale, 0);
+        EXPECT_EQ(core_testing::analytics(*world).back(), "LevelProgression/Pause/Level0");
+        way.leave(*world);  // paused already: the pause stays, nothing more is sent
+        EXPECT_TRUE(active(level.pause_panel));
+        EXPECT_EQ(core_testing::analytics(*world).back(), "LevelProgression/Pause/Level0");
+    }
 }
 
 TEST_F(GameplayScreen, RestartReloadsTheLevelRunning) {
