@@ -12,6 +12,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/tween_position.h"
 #include "platform/ui/tween_rotation.h"
+#include "tests/support/json_scene_world.h"
 #include "tests/support/test_world.h"
 #include "vehicles/collision_detection.h"
 #include "vehicles/enterance.h"
@@ -169,6 +170,29 @@ TEST_F(TriggerComponentsTest, LiftPutsEnemiesAtHeightFiveKeepingTheirGroundPosit
     lift.on_trigger_enter(player);
     EXPECT_EQ(enemy.transform().position(), Vec3(12, 5, -7));
     EXPECT_EQ(player.transform().position(), Vec3(3, 0.4f, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// Authored in a scene with real Bullet triggers: a car dropped into a gate zone opens its door
+// and fires the zone's events; an enemy parked in a lift volume is raised to height 5.
+TEST(TriggerComponentsScene, AuthoredPropsReactToRealContacts) {
+    testing_support::JsonSceneWorld world(TOLVANEER_TEST_DIR "/vehicles/assets");
+    world.load_scene("trigger_props");
+    world.step();
+    ASSERT_EQ(world.active_scene_name(), "trigger_props")
+        << testing::PrintToString(world.log().lines());
+    world.step_seconds(2);
+    EXPECT_TRUE(world.find("Entered"));
+    EXPECT_TRUE(world.find("Given"));
+    EXPECT_GT(world.find("Door")->get_component<platform::TweenRotation>()->factor(), 0.9f);
+    EXPECT_TRUE(world.log().contains("playerPlayerCar"));
+    EXPECT_GT(world.find("EnemyCar")->transform().position().y, 1.0f)
+        << "lifted to 5 whenever it drops back in";
+    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty())
+        << testing::PrintToString(world.log().lines());
 }
 
 }  // namespace
