@@ -60,7 +60,7 @@ public:
     float maxThrust = 10;         // m/s² at full throttle
     float throttleRate = 0.5f;    // throttle change per second at full accelerate or brake
     float flyingSpeed = 24;       // m/s at which lift carries the plane's weight, gear up
-    float flapsFlyingSpeed = 11;  // the same with gear and flaps down
+    float flapsFlyingSpeed = 8;   // the same with gear and flaps down
     float maxLift = 1;            // in g: at most the weight, so climbs come from the nose
     float pitchRate = 40;         // degrees per second at full input
     float rollRate = 80;

@@ -1,8 +1,8 @@
 // The landing level "3" played headless through the binary. The mission briefing's OK starts it
 // (the first start of a process also runs the 9.5 s control tutorial, time frozen); the throttle
-// is the "Throttle" axis. Held open, the plane takes off along the strip, flies through the
-// briefing gate, which freezes the level until the mid-flight briefing's OK, and without a climb
-// flies into the hills. Copies of the level with the plane parked elsewhere show the two
+// is the "Throttle" axis. Held open, with a pull on the Up arrow the plane takes off along the
+// strip and flies through the briefing gate, which freezes the level until the mid-flight
+// briefing's OK; without a climb it runs on through the gate into the hills. Copies of the level with the plane parked elsewhere show the two
 // runways: the real one completes the level once the landing gauge is full, the decoy fails it
 // with the wrong-runway message.
 #include <gtest/gtest.h>
@@ -59,10 +59,15 @@ protected:
 
 constexpr const char* kOkAndThrottle = R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
                                            {"at": 0.6, "hold_axis": "Throttle", "value": 1}])";
+// The same with a climb off the strip to about 30 m, under the gate's top.
+constexpr const char* kOkThrottleAndClimb = R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
+                                               {"at": 0.6, "hold_axis": "Throttle", "value": 1},
+                                               {"at": 12.5, "key": "UpArrow", "for": 0.3},
+                                               {"at": 17.6, "key": "DownArrow", "for": 0.3}])";
 
 TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk) {
-    // The gate is reached about 14 s of game time after the start, 24 s into the run.
-    const json waiting = play(kOkAndThrottle, 27);
+    // The gate is reached about 15 s of game time after the start, 26 s into the run.
+    const json waiting = play(kOkThrottleAndClimb, 27);
     EXPECT_TRUE(watched_active(waiting, "Canvas/FlightBrief"));
     EXPECT_EQ(waiting["time_scale"], 0);
     EXPECT_FALSE(watched_active(waiting, "FalseRadarpoint"));
@@ -72,10 +77,12 @@ TEST_F(FlightLevelRun, TheBriefingGateFreezesTheFlightAndSwitchesTheRadarUntilOk
     EXPECT_GT(watched(waiting, "Plane")["position"][1].get<double>(), 2);  // airborne
 
     // Still frozen a second later, then OK resumes the flight.
-    const json later = play(kOkAndThrottle, 28);
+    const json later = play(kOkThrottleAndClimb, 28);
     EXPECT_EQ(later["game_time"].get<double>(), game_time);
     const json resumed = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
                                  {"at": 0.6, "hold_axis": "Throttle", "value": 1},
+                                 {"at": 12.5, "key": "UpArrow", "for": 0.3},
+                                 {"at": 17.6, "key": "DownArrow", "for": 0.3},
                                  {"at": 28, "tap": "Canvas/FlightBrief/OkButton"}])",
                               30);
     EXPECT_FALSE(watched_active(resumed, "Canvas/FlightBrief"));

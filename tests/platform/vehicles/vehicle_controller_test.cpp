@@ -212,11 +212,13 @@ class PlaneOnItsWheels : public testing::TestWithParam<Stopping> {};
 
 TEST_P(PlaneOnItsWheels, StopsOnTheRunwayWithTheThrottleClosedAndTheWheelBrakes) {
     FlightScene s;
+    // Rolling fast, short of flying speed.
     s.vehicle.set_accelerate_input(1);
     s.run(1);
     s.vehicle.set_accelerate_input(0);
-    s.run(3);
-    ASSERT_GT(s.vehicle.speed(), 6);
+    s.run(1);
+    ASSERT_GT(s.vehicle.speed(), 4);
+    ASSERT_LT(s.vehicle.speed(), s.vehicle.flapsFlyingSpeed);
     ASSERT_GT(s.vehicle.throttle(), 0.4f);
     GetParam().press(s.vehicle);
     s.run(5);

@@ -1,0 +1,145 @@
+// Levels 1 to 4 won as a player wins them, through the binary: each with one plan of presses,
+// played once on the keyboard (held keys) and once on the on-screen controls (held presses on the
+// pedals, steering and flight buttons), and each way wins. Level 3 is a real flight: take-off,
+// the briefing gate and its OK, a turn east round the hills, a descent on the air brakes onto
+// the runway and a roll-out on the wheel brakes until the landing gauge is full.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
+
+namespace {
+
+using e2e::json;
+using e2e::watched;
+using e2e::watched_active;
+
+// One press of a control: at `at` real seconds, held for `seconds`.
+struct Press {
+    double at;
+    std::string control;  // gas, brake, left, right, climb, dive, power+, power-
+    double seconds;
+};
+
+struct Level {
+    const char* name;
+    const char* scene;
+    std::vector<Press> plan;
+    double run_seconds;
+    const char* vehicle;  // watched, to say where it ended
+};
+
+const std::map<std::string, std::string> kKeys{
+    {"gas", "W"},         {"brake", "S"},        {"left", "A"},   {"right", "D"},
+    {"climb", "UpArrow"}, {"dive", "DownArrow"}, {"power+", "W"}, {"power-", "S"}};
+const std::map<std::string, std::string> kDrivingControls{
+    {"gas", "Canvas/InGameUI/Controls/Gas"},
+    {"brake", "Canvas/InGameUI/Controls/Brake"},
+    {"left", "Canvas/InGameUI/Controls/Left"},
+    {"right", "Canvas/InGameUI/Controls/Right"}};
+const std::map<std::string, std::string> kFlightControls{
+    {"climb", "FlightControls/Climb"},    {"dive", "FlightControls/Dive"},
+    {"left", "FlightControls/Left"},      {"right", "FlightControls/Right"},
+    {"power+", "FlightControls/PowerUp"}, {"power-", "FlightControls/PowerDown"}};
+
+// The start is tapped at 0.5 s; the first start of a process runs the control tutorial, which
+// holds time still until about 10 s.
+const Level kLevels[] = {
+    {"FirstParking", "1", {{10.5, "gas", 2.9}, {13.4, "brake", 1.8}}, 24, "Car"},
+    {"TruckThenCar",
+     "2",
+     {{10.5, "gas", 3.5}, {14, "brake", 1.7}, {21, "gas", 2.5}, {23.5, "brake", 1.6}},
+     34,
+     "Car"},
+    {"FirstLanding",
+     "3",
+     {{10.2, "power+", 2},
+      {12.5, "climb", 0.3},  // rotate: about 13 degrees of climb
+      {17.6, "dive", 0.3},   // level at about 30 m for the gate
+      {28.5, "right", 4.6},  // after the briefing's OK: east, round the hills' end
+      {39.6, "left", 4.6},   // north, lined up with the runway
+      {44, "power-", 60},    // throttle closed, air brakes out, then the wheel brakes
+      {46, "dive", 0.25}},   // a 9-degree glide at about 8.5 m/s
+     92,
+     "Plane"},
+    {"Takedowns",
+     "4",
+     {{10.2, "gas", 8.8},
+      {12.4, "left", 0.9},
+      {13.3, "right", 0.7},
+      {16.6, "left", 0.85},
+      {19, "brake", 1.5}},
+     32,
+     "Car"},
+};
+
+enum class Way { Keys, OnScreen };
+
+struct Case {
+    Level level;
+    Way way;
+};
+
+json script_of(const Level& level, Way way) {
+    const bool flight = std::string(level.scene) == "3";
+    json steps = json::array();
+    steps.push_back(
+        {{"at", 0.5},
+         {"tap", flight ? "Canvas/MissionBrief/OkButton" : "Canvas/StartPanel/StartButton"}});
+    if (flight) steps.push_back({{"at", 28}, {"tap", "Canvas/FlightBrief/OkButton"}});
+    for (const Press& p : level.plan) {
+        if (way == Way::Keys)
+            steps.push_back({{"at", p.at}, {"key", kKeys.at(p.control)}, {"for", p.seconds}});
+        else
+            steps.push_back({{"at", p.at},
+                             {"hold", (flight ? kFlightControls : kDrivingControls).at(p.control)},
+                             {"for", p.seconds}});
+    }
+    return steps;
+}
+
+class LevelWon : public app_testing::TempDirTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(LevelWon, WithOnlyThatWayOfInput) {
+    const Level& level = GetParam().level;
+    const std::string scene = level.scene;
+    const json report = e2e::run_for_report(
+        headless_args({"--scene", scene, "--seconds", std::to_string(level.run_seconds), "--script",
+                       write_file("script.json", script_of(level, GetParam().way).dump()).string(),
+                       "--watch", level.vehicle, "--watch", "Canvas/LevelComplete", "--watch",
+                       "Canvas/LevelFailed"}),
+        dir_ / "report.json");
+    e2e::expect_script_done(report);
+    e2e::expect_clean_log(report);
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_EQ(report["preferences"].value("completed" + scene, 0), 1);
+    EXPECT_EQ(report["preferences"].value("GetCoins", 0), 1000);
+    if (scene == "3") {
+        // Down on the real runway, on its wheels, and never a crash.
+        const json at = watched(report, "Plane")["position"];
+        EXPECT_GT(at[0].get<double>(), 400);
+        EXPECT_LT(at[0].get<double>(), 440);
+        EXPECT_GT(at[2].get<double>(), 900);
+        EXPECT_LT(at[2].get<double>(), 1200);
+        EXPECT_EQ(e2e::logged(report, "PlaneHit"), 0);
+    }
+}
+
+std::vector<Case> all_cases() {
+    std::vector<Case> out;
+    for (const Level& l : kLevels)
+        for (Way w : {Way::Keys, Way::OnScreen}) out.push_back({l, w});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelWon, testing::ValuesIn(all_cases()), [](const auto& info) {
+    return std::string(info.param.level.name) +
+           (info.param.way == Way::Keys ? "ByKeyboard" : "ByOnScreenControls");
+});
+
+}  // namespace
