@@ -1,8 +1,9 @@
 #pragma once
 // The developer overlay, off until F1: the frame time, the time scale (] and [ double and halve
-// it, \ puts it back to 1), the scene tree with inactive objects dimmed, and the selected
-// object's components with their field values as the inspector describes them. Click a row to
-// select it; the mouse wheel scrolls the tree. Drawn with the game's own 2D batch and font, so it
+// it, \ puts it back to 1), the scene tree with inactive objects dimmed, the selected object's
+// components with their field values as the inspector describes them, and the ad facade's test
+// panel (each kind of ad, the analytics test event). Click a row to select it or press its
+// button; the mouse wheel scrolls the tree. Drawn with the game's own 2D batch and font, so it
 // needs nothing beyond the renderer.
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ private:
     void collect(platform::World& world);
     void add_rows(platform::GameObject& object, int depth);
     float row_height(int height) const;
+    // The test panel's rows sit at the foot of the tree panel; returns the button of a row, or -1.
+    int ad_test_button(int row, int height) const;
 
     bool visible_ = false;
     std::vector<Row> rows_;
