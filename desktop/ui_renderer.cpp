@@ -156,6 +156,13 @@ void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch) {
             if (!c->is_active_and_enabled()) continue;
             if (const auto* image = dynamic_cast<const platform::Image*>(c.get())) {
                 Color color = image->color;
+                // A picture the textures file describes tints the image with its colour.
+                if (!image->sprite.empty()) {
+                    auto& gui = world.system<platform::GuiSystem>();
+                    if (const auto* look = gui.texture_look(gui.texture(image->sprite)))
+                        color = {color.r * look->color.r, color.g * look->color.g,
+                                 color.b * look->color.b, color.a * look->color.a};
+                }
                 if (button && !button->interactable) {
                     color = {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, color.a * 0.5f};
                 } else if (button && button->pressed()) {

@@ -38,6 +38,13 @@ void loading::DirectLS() {
     MMController::DirectLS = false;
     if (MMController* menu = MMController::Instance.get())
         MMController::animate_items(menu->MMItems);
+    // On the menu's first frame the rate-us manager of a run that began in a level has not
+    // started yet.
+    start_routine(AskForRatingNextFrame());
+}
+
+platform::Routine loading::AskForRatingNextFrame() {
+    co_await platform::next_frame();
     ask_for_rating();
 }
 

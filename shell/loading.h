@@ -37,6 +37,7 @@ private:
     void open_main_menu();
     // One occasion of the rate-us prompt.
     void ask_for_rating();
+    platform::Routine AskForRatingNextFrame();
 };
 
 }  // namespace game
