@@ -1,7 +1,9 @@
 #include "platform/prefs/prefs_file.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -126,6 +128,19 @@ int bind_text(sqlite3_stmt* s, int index, std::string_view text) {
     return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// "file:" followed by the path with every byte a URI gives a meaning to escaped.
+std::string immutable_uri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '.' || c == '-' || c == '_')
+            uri += c;
+        else
+            uri += fmt::format("%{:02X}", u);
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void SqliteClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -138,11 +153,12 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
     file.reset();
     values.clear();
     const bool writing = mode == Mode::ReadWrite;
+    const std::string name = mode == Mode::AsItIs ? immutable_uri(path) : path.string();
+    const int flags = writing                ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : mode == Mode::AsItIs ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                             : SQLITE_OPEN_READONLY;
     sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &raw,
-                        writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY,
-                        prefs_vfs_name());
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, prefs_vfs_name());
     SqliteDb db(raw);  // a handle comes back even when opening fails, and must be closed
     if (rc != SQLITE_OK) return fail(db.get(), rc, error);
     // SQLite falls back to reading only when the file refuses writes; every write would then fail.

@@ -26,7 +26,9 @@ enum class PrefsOpen {
 
 class PrefsFile {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // AsItIs reads the file alone, as if nothing could change it, for a folder where SQLite can
+    // make none of its side files: right only when there is no journal holding newer writes.
+    enum class Mode { ReadWrite, ReadOnly, AsItIs };
 
     ~PrefsFile();
     PrefsFile(const PrefsFile&) = delete;

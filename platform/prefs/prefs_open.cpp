@@ -147,7 +147,16 @@ Recovery restore_backup(const fs::path& backup, const fs::path& main) {
 void read_only_values(const fs::path& main, PrefMap& values) {
     std::unique_ptr<PrefsFile> file;
     std::string error;
-    if (PrefsFile::open(main, PrefsFile::Mode::ReadOnly, file, values, error) != PrefsOpen::Ok)
+    if (PrefsFile::open(main, PrefsFile::Mode::ReadOnly, file, values, error) == PrefsOpen::Ok)
+        return;
+    // In a folder that refuses new files SQLite cannot make its index; with no journal beside the
+    // file, the file alone holds every value.
+    std::error_code ec;
+    const fs::path wal = with_suffix(main, "-wal");
+    const bool journal =
+        present(wal) && (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) > 0);
+    if (journal ||
+        PrefsFile::open(main, PrefsFile::Mode::AsItIs, file, values, error) != PrefsOpen::Ok)
         values.clear();
 }
 
@@ -247,10 +256,16 @@ PrefsStore open_prefs_store(const fs::path& data_dir, Log& log, PrefMap& values)
         line = fmt::format("prefs: [{}] is missing or holds nothing", main.string());
     } else if (status != PrefsOpen::Ok) {
         read_only_values(main, values);
+        // Never a blank profile while a good copy can be read.
+        const bool from_copy = values.empty() && holds_keys(backup);
+        if (from_copy) read_only_values(backup, values);
         log.error(fmt::format(
             "prefs: [{}] cannot be opened for writing ({}); {} read, and changes are kept in "
             "memory for this run",
-            main.string(), error, values.empty() ? "nothing could be" : "its values are"));
+            main.string(), error,
+            from_copy        ? "the last good copy is"
+            : values.empty() ? "nothing could be"
+                             : "its values are"));
         store.notices.push_back(kUnwritableNotice);
         return store;
     }

@@ -1,12 +1,14 @@
 // The binary's command line: every bad flag or value ends the program before anything runs, with
 // exit code 2 and one line on stderr that names the problem.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include "platform/log.h"
+#include "platform/prefs/preferences.h"
 #include "tests/app/binary_run.h"
 
 namespace {
@@ -96,6 +98,17 @@ TEST_F(DataFolder, ThatCannotBeMadeIsBadInput) {
     const BinaryRun run =
         run_tolvaneer({"--headless", "--frames", "1", "--assets", TOLVANEER_ASSET_DIR, "--data-dir", (dir_ / "blocker" / "data").string()});
     expect_bad_input(run, "data folder");
+}
+
+// Two copies writing one folder would undo each other's progress: the second one is told.
+TEST_F(DataFolder, InUseByAnotherCopyOfTheGameIsBadInput) {
+    platform::Log log;
+    platform::Preferences running(dir_ / "data", log);
+    running.set_int("GetCoins", 1000);
+    ASSERT_TRUE(running.commit());
+    const BinaryRun run = run_tolvaneer(headless_args({"--frames", "1"}));
+    expect_bad_input(run, "another copy of the game is using this data folder");
+    EXPECT_EQ(running.get_int("GetCoins"), 1000);
 }
 
 }  // namespace
