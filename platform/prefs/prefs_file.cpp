@@ -171,8 +171,10 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
     // which must be set aside as it is, together with its journal.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Checked before anything is written, so a file that is not ours is set aside as it was found.
+    // The full check, indexes included: the quick one misses a key index out of step with its
+    // table, and writes to such a file are silently lost.
     std::string text;
-    rc = first_text(db.get(), "PRAGMA quick_check(1)", text);
+    rc = first_text(db.get(), "PRAGMA integrity_check(1)", text);
     if (rc != SQLITE_OK) return fail(db.get(), rc, error);
     if (text != "ok") {
         error = "failed its integrity check (" + text + ")";

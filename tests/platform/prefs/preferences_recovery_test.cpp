@@ -30,6 +30,20 @@ const Damage kDamages[] = {
          fs::remove(f);
          prefs_test::run_sql(f, "CREATE TABLE scores (name TEXT, points INTEGER)");
      }},
+    {"key index out of step with its table",
+     [](const fs::path& f) {
+         fs::remove(f);
+         prefs_test::run_sql(
+             f,
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
+             "INSERT INTO prefs VALUES ('GetCoins', 2000), ('LevelsUnlocked', 4);"
+             "CREATE TABLE other (key TEXT PRIMARY KEY NOT NULL, value);"
+             "INSERT INTO other VALUES ('Cars1', 1), ('Cars2', 1);"
+             "PRAGMA writable_schema = ON;"
+             // The two key indexes (pages 3 and 5) swap tables: sound pages, wrong keys.
+             "UPDATE sqlite_master SET rootpage = CASE name WHEN 'sqlite_autoindex_prefs_1' "
+             "THEN 5 ELSE 3 END WHERE type = 'index';");
+     }},
     {"preferences table of another layout",
      [](const fs::path& f) {
          fs::remove(f);
