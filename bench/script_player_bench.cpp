@@ -22,6 +22,7 @@ public:
     std::string set_key(std::string_view, bool) override { return {}; }
     std::string swipe(std::string_view) override { return {}; }
     std::string close_interstitial() override { return {}; }
+    void set_focus(bool) override {}
     void quit() override {}
     long taps = 0;
 };
