@@ -68,12 +68,15 @@ const Level kLevels[] = {
      "Plane"},
     {"Takedowns",
      "4",
-     {{10.2, "gas", 8.8},
-      {12.4, "left", 0.9},
-      {13.3, "right", 0.7},
-      {16.6, "left", 0.85},
-      {19, "brake", 1.5}},
-     32,
+     {{10.2, "gas", 5.1},
+      {12.4, "left", 0.9},   // the first enemy is rammed straight ahead; out to the left
+      {13.3, "right", 0.7},  // and back, into the second from behind
+      {15.3, "brake", 0.5},
+      {15.8, "gas", 6.2},
+      {15.8, "right", 1.4},  // across to the third
+      {17.6, "left", 1.1},   // and in behind it
+      {22, "brake", 1.5}},
+     34,
      "Car"},
 };
 
