@@ -144,7 +144,12 @@ bool WindowInput::handle(const SDL_Event& e) {
             release(from_window(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return true;
         case SDL_FINGERDOWN:
-            if (finger_down_) return true;  // one pointer: the first finger
+            if (finger_down_) {  // the first finger is the pointer; the others hold controls
+                const Vec2 p = from_touch(e.tfinger.x, e.tfinger.y);
+                if (!overlay_takes_press(world_, p, pixel_w_, pixel_h_))
+                    world_.system<platform::UiSystem>().finger_down(static_cast<uint64_t>(e.tfinger.fingerId), p);
+                return true;
+            }
             finger_down_ = true;
             finger_ = e.tfinger.fingerId;
             press(from_touch(e.tfinger.x, e.tfinger.y));
@@ -153,7 +158,11 @@ bool WindowInput::handle(const SDL_Event& e) {
             if (finger_down_ && e.tfinger.fingerId == finger_) move(from_touch(e.tfinger.x, e.tfinger.y));
             return true;
         case SDL_FINGERUP:
-            if (!finger_down_ || e.tfinger.fingerId != finger_) return true;
+            if (finger_down_ && e.tfinger.fingerId != finger_) {
+                world_.system<platform::UiSystem>().finger_up(static_cast<uint64_t>(e.tfinger.fingerId));
+                return true;
+            }
+            if (!finger_down_) return true;
             finger_down_ = false;
             release(from_touch(e.tfinger.x, e.tfinger.y));
             return true;

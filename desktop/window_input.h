@@ -1,6 +1,8 @@
 #pragma once
 // The window's events turned into the engine's input: mouse and touch press, move and release go
-// to the UI (buttons, held controls, scroll views) and to Input (pointer movement and swipes);
+// to the UI (buttons, held controls, scroll views) and to Input (pointer movement and swipes); on
+// a touch screen the first finger is that pointer and each further finger holds the control
+// under it, so two thumbs drive;
 // keys go to Input, which binds arrows and WASD to its axes; Escape is the device's back key. A
 // gamepad sets the same axes: the right trigger less the left one is "Vertical" (a car's gas and
 // brake) and "Throttle" (a plane's), the left stick and the d-pad steer ("Horizontal") and pitch

@@ -109,6 +109,15 @@ std::string UiSystem::tap_object(std::string_view path) {
     return why;
 }
 
+void UiSystem::finger_down(uint64_t finger, Vec2 p) {
+    queue_.push_back({EventKind::FingerDown, p, finger_key(finger)});
+}
+void UiSystem::finger_up(uint64_t finger) {
+    queue_.push_back({EventKind::FingerUp, {0, 0}, finger_key(finger)});
+}
+
+std::string UiSystem::finger_key(uint64_t finger) { return "finger " + std::to_string(finger); }
+
 std::string UiSystem::hold_object(std::string_view path) {
     std::string why = tap_problem(path);
     if (why.empty()) queue_.push_back({EventKind::HoldObject, {0, 0}, std::string(path)});
@@ -120,7 +129,7 @@ std::string UiSystem::release_object(std::string_view path) {
         return e.kind == EventKind::HoldObject && e.path == path;
     });
     const bool held =
-        std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.path == path; });
+        std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.key == path; });
     if (!queued_hold && !held) return "it is not held";
     queue_.push_back({EventKind::ReleaseObject, {0, 0}, std::string(path)});
     return {};
@@ -131,21 +140,24 @@ void UiSystem::hold(const std::string& path) {
         world_.log().error("ui: [" + path + "] " + why);
         return;
     }
+    hold(path, *world_.find(path));
+}
+
+void UiSystem::hold(const std::string& key, GameObject& o) {
     for (const Hold& h : holds_)
-        if (h.path == path) return;
-    GameObject* o = world_.find(path);
-    holds_.push_back({path, Ref<GameObject>(o)});
+        if (h.key == key) return;
+    holds_.push_back({key, Ref<GameObject>(&o)});
     triggers_.clear();
-    o->get_components(triggers_);
+    o.get_components(triggers_);
     for (PointerTrigger* t : triggers_)
         if (t->is_active_and_enabled()) t->held_ = true;
     for (PointerTrigger* t : triggers_)
         if (t->held_) t->onPointerDown.invoke();
 }
 
-void UiSystem::let_go(const std::string& path) {
+void UiSystem::let_go(const std::string& key) {
     const auto it =
-        std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.path == path; });
+        std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.key == key; });
     if (it == holds_.end()) return;
     const Ref<GameObject> object = it->object;
     holds_.erase(it);
@@ -271,7 +283,11 @@ void UiSystem::handle(const PointerEvent& e) {
             hold(e.path);
             break;
         case EventKind::ReleaseObject:
+        case EventKind::FingerUp:
             let_go(e.path);
+            break;
+        case EventKind::FingerDown:
+            if (GameObject* handler = press_handler(hit(e.point))) hold(e.path, *handler);
             break;
     }
 }

@@ -14,6 +14,7 @@
 // that moves beyond a few pixels inside a ScrollRect drags the view instead and clicks nothing.
 //
 // The desktop feeds a mouse or touch to Input as well, for gestures and pointer movement.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,10 @@ public:
     // the release. Both return why they cannot be done now, or "" when queued.
     std::string hold_object(std::string_view path);
     std::string release_object(std::string_view path);
+    // A touch screen's further fingers, beside the one that works the pointer: each presses the
+    // control under it as a hold does, so one thumb steers while the other holds the gas.
+    void finger_down(uint64_t finger, Vec2 screen_point);
+    void finger_up(uint64_t finger);
 
     // Every object of every enabled root canvas, canvases in drawing order, each depth first.
     // Rebuilt on each call; the list keeps its capacity.
@@ -78,7 +83,16 @@ public:
     void remove_canvas(Canvas& canvas);
 
 private:
-    enum class EventKind { Press, Move, Release, TapObject, HoldObject, ReleaseObject };
+    enum class EventKind {
+        Press,
+        Move,
+        Release,
+        TapObject,
+        HoldObject,
+        ReleaseObject,
+        FingerDown,
+        FingerUp
+    };
     struct PointerEvent {
         EventKind kind;
         Vec2 point;
@@ -89,8 +103,10 @@ private:
     void handle(const PointerEvent& e);
     void begin_press(GameObject* handler, GameObject* scroll_from, Vec2 point);
     void end_press(GameObject* release_handler, bool allow_click);
+    static std::string finger_key(uint64_t finger);
     void hold(const std::string& path);
-    void let_go(const std::string& path);
+    void hold(const std::string& key, GameObject& handler);
+    void let_go(const std::string& key);
     void walk(GameObject& object, const Canvas& canvas, float scale, const Rect& parent, Rect clip,
               bool root);
 
@@ -110,7 +126,7 @@ private:
     Ref<Button> button_;
     Ref<ScrollRect> scroll_;
     struct Hold {
-        std::string path;
+        std::string key;  // the object path of a runner's hold, or a finger
         Ref<GameObject> object;
     };
     std::vector<Hold> holds_;

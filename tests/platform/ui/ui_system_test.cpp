@@ -254,6 +254,26 @@ TEST_F(UiFixture, AHoldByObjectPathIsAFingerOfItsOwnUntilItsRelease) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(UiFixture, FurtherFingersHoldTheControlsUnderThemBesideThePointer) {
+    GameObject& root = canvas("HUD");
+    auto& gas = widget(root, "Gas", {800, 0, 100, 100}).add_component<PointerTrigger>();
+    auto& left = widget(root, "Left", {0, 0, 100, 100}).add_component<PointerTrigger>();
+    ui().press({850, 50});            // the first finger, on the gas
+    ui().finger_down(7, {50, 50});    // a second one on the steering
+    ui().finger_down(8, {500, 500});  // a third one on nothing
+    world.step();
+    EXPECT_TRUE(gas.held());
+    EXPECT_TRUE(left.held());
+    ui().finger_up(7);
+    ui().finger_up(8);
+    world.step();
+    EXPECT_FALSE(left.held());
+    EXPECT_TRUE(gas.held());
+    ui().release({850, 50});
+    world.step();
+    EXPECT_FALSE(gas.held());
+}
+
 TEST_F(UiFixture, DragInsideAScrollViewScrollsAndClicksNothing) {
     GameObject& root = canvas("Canvas");
     GameObject& view = widget(root, "View", {200, 0, 400, 100});
