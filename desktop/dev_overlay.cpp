@@ -36,6 +36,7 @@ constexpr AdTestButton kAdTest[] = {
     {"Rewarded video", "CallAds", "CallRewardedAd"},
     {"Banner", "CallAds", "CallBannerAd"},
     {"Large banner", "CallAds", "CallBigBannerAd"},
+    {"Menu banner", "CallAds", "OnAdServiceInitialise"},
     {"Analytics test event", "AdsManager", "AnalyticsTestCall"},
 };
 constexpr int kAdTestRows = 1 + static_cast<int>(std::size(kAdTest));
