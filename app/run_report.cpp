@@ -6,6 +6,7 @@
 #include "core/game_info.h"
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/text.h"
 
 namespace app {
 
@@ -48,6 +49,7 @@ ordered_json watch_objects(platform::World& world, const std::vector<std::string
             const platform::Vec3 p = o->transform().position(), e = o->transform().euler_angles();
             j["position"] = {p.x, p.y, p.z};
             j["rotation"] = {e.x, e.y, e.z};
+            if (const auto* text = o->get_component<platform::Text>()) j["text"] = text->text;
         }
         out.push_back(std::move(j));
     }

@@ -10,9 +10,10 @@ namespace platform {
 class DriftDetector : public Component {
     TOLVANEER_COMPONENT(DriftDetector)
 public:
-    float slipAngle = 20;     // degrees between heading and travel, on the ground plane
+    // Our cars grip hard: a few degrees held through a fast corner is already a slide.
+    float slipAngle = 3;      // degrees between heading and travel, on the ground plane
     float minSpeed = 5;       // metres per second along the ground
-    float holdSeconds = 0.5;  // of game time, sliding before the first event
+    float holdSeconds = 0.2;  // of game time, sliding before the first event
     Event<> onDrift;
 
     void fixed_update() override;

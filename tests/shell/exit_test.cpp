@@ -8,7 +8,9 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tween_toggle.h"
+#include "platform/ui/ui_system.h"
 #include "services/ads_manager.h"
+#include "tests/support/json_scene_world.h"
 #include "tests/support/test_world.h"
 
 namespace game {
@@ -200,6 +202,28 @@ TEST(ExitScenes, TheFirstPromptOfASceneStaysAndTheNextSceneRegistersItsOwn) {
         EXPECT_EQ(prompts[0]->game_object().name(), std::string("Exit1-") + scene);
         EXPECT_EQ(exit::instanc.get(), &prompts[0]->game_object());
     }
+}
+
+// In the authored menu the prompt opens over the daily reward window, which comes up 3 s in: a tap
+// on its buttons reaches them, not the window underneath.
+TEST(ExitPromptInTheMenu, DrawsAndTakesTapsAboveTheDailyRewardWindow) {
+    AdsManager::Instance.reset();
+    exit::instanc.reset();
+    testing_support::JsonSceneWorld world(TOLVANEER_ASSET_DIR);
+    world.load_scene("NewMainMenu");
+    world.step_seconds(3.5);
+    ASSERT_NE(world.find("Canvas/DailyRewardPanel/Window"), nullptr);
+    exit::instanc->get_component<exit>()->Exit();
+    world.step_seconds(0.5);
+    GameObject* no = world.find("ExitCanvas/ExitPanel/NoButton");
+    ASSERT_NE(no, nullptr);
+    bool drawn = false;
+    for (const platform::UiElement& e : world.system<platform::UiSystem>().elements()) {
+        if (e.object != no) continue;
+        drawn = true;
+        EXPECT_EQ(world.system<platform::UiSystem>().hit(e.rect.center() * e.scale), no);
+    }
+    EXPECT_TRUE(drawn);
 }
 
 }  // namespace

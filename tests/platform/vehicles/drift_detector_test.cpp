@@ -39,7 +39,7 @@ TEST(DriftDetector, FiresEveryStepOfASlideHeldLongEnoughAndStopsWithIt) {
     detector.onDrift.add_listener([&] { ++drifts; });
 
     body.set_velocity({8, 0, 8});  // 45 degrees off
-    world.step_seconds(0.45);
+    world.step_seconds(0.15);
     EXPECT_EQ(drifts, 0) << "not long enough yet";
     world.step_seconds(0.5);
     EXPECT_GE(drifts, 20);  // 50 steps a second once it counts
@@ -50,7 +50,7 @@ TEST(DriftDetector, FiresEveryStepOfASlideHeldLongEnoughAndStopsWithIt) {
     world.step_seconds(0.5);
     EXPECT_EQ(drifts, at_end);
     body.set_velocity({8, 0, 8});  // a new slide waits its own hold again
-    world.step_seconds(0.4);
+    world.step_seconds(0.15);
     EXPECT_EQ(drifts, at_end);
 }
 
