@@ -31,18 +31,31 @@ std::vector<float> synthesize(const platform::SoundDescription& sound, int rate)
     const float duration = std::max(sound.duration, 0.0f);
     const auto count = static_cast<std::size_t>(std::lround(duration * static_cast<float>(rate)));
     std::vector<float> out(count);
-    // A looping clip holds a whole number of cycles, so its end meets its start.
+    // A looping tone holds a whole number of cycles, so its end meets its start.
     float pitch = 1;
     const float cycles = (sound.frequency + sound.frequency_end) / 2 * duration;
-    if (sound.loop && cycles >= 1) pitch = std::round(cycles) / cycles;
+    if (sound.loop && sound.notes.empty() && cycles >= 1) pitch = std::round(cycles) / cycles;
+    const float note_length = std::max(sound.note_length(), 1e-6f);
     std::minstd_rand noise(0x70a1);
     std::uniform_real_distribution<float> draw(-1, 1);
     float held = draw(noise);
     double phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
-        const float f =
+        float f =
             (sound.frequency + (sound.frequency_end - sound.frequency) * t / duration) * pitch;
+        float level = 0;
+        if (sound.notes.empty()) {
+            level = envelope(sound.envelope, t, duration);
+        } else {
+            const auto n =
+                std::min(static_cast<std::size_t>(t / note_length), sound.notes.size() - 1);
+            if (const auto& semitones = sound.notes[n]) {
+                f *= std::exp2(static_cast<float>(*semitones) / 12.0f);
+                level =
+                    envelope(sound.envelope, t - static_cast<float>(n) * note_length, note_length);
+            }
+        }
         const auto p = static_cast<float>(phase);
         float v = 0;
         switch (sound.waveform) {
@@ -62,7 +75,7 @@ std::vector<float> synthesize(const platform::SoundDescription& sound, int rate)
                 v = held;
                 break;
         }
-        out[i] = v * envelope(sound.envelope, t, duration) * std::clamp(sound.gain, 0.0f, 1.0f);
+        out[i] = v * level * std::clamp(sound.gain, 0.0f, 1.0f);
         phase += f / static_cast<float>(rate);
         if (phase >= 1) {
             phase -= std::floor(phase);
@@ -102,15 +115,16 @@ void AudioOutput::update(platform::World& world) {
                                [&](const Playing& p) { return p.id == v.id; });
         if (it != playing_.end()) {
             it->gain = v.gain;
+            it->pitch = v.pitch;
             it->loop = v.loop;
             it->seen = true;
             continue;
         }
         const auto clip = clips_.find(*v.clip);
         if (clip == clips_.end() || clip->second.empty()) continue;
-        const auto cursor =
-            static_cast<std::size_t>(std::max(0.0, v.time) * kRate) % clip->second.size();
-        playing_.push_back({v.id, &clip->second, cursor, v.gain, v.loop, true});
+        const double cursor =
+            std::fmod(std::max(0.0, v.time) * kRate, static_cast<double>(clip->second.size()));
+        playing_.push_back({v.id, &clip->second, cursor, v.gain, v.pitch, v.loop, true});
     }
     std::erase_if(playing_, [](const Playing& p) { return !p.seen; });
     SDL_UnlockAudioDevice(device_);
@@ -125,12 +139,18 @@ void AudioOutput::mix(float* out, int frames) {
     std::fill(out, out + frames, 0.0f);
     for (Playing& p : playing_) {
         const std::vector<float>& s = *p.samples;
+        const auto size = static_cast<double>(s.size());
         for (int i = 0; i < frames; ++i) {
-            if (p.cursor >= s.size()) {
+            if (p.cursor >= size) {
                 if (!p.loop) break;
-                p.cursor = 0;
+                p.cursor -= size;
             }
-            out[i] += s[p.cursor++] * p.gain;
+            // Between two samples, so a raised pitch does not grate.
+            const auto at = static_cast<std::size_t>(p.cursor);
+            const auto next = at + 1 < s.size() ? at + 1 : (p.loop ? 0 : at);
+            const auto share = static_cast<float>(p.cursor - static_cast<double>(at));
+            out[i] += (s[at] + (s[next] - s[at]) * share) * p.gain;
+            p.cursor += p.pitch;
         }
     }
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

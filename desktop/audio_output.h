@@ -4,11 +4,11 @@
 // are handed to the audio thread, which keeps its own cursor per voice and mixes them. A scene
 // without an enabled listener has no audible voices, so it is silent. Without an audio device the
 // game runs on in silence.
+#include <SDL.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/audio/audio_mixer.h"
 
@@ -40,8 +40,9 @@ private:
     struct Playing {
         uint64_t id;
         const std::vector<float>* samples;
-        std::size_t cursor;
+        double cursor;  // in samples; a pitch moves it by fractions
         float gain;
+        float pitch;
         bool loop;
         bool seen;
     };

@@ -54,7 +54,7 @@ void AudioMixer::late_frame() {
     std::erase_if(voices_, [&](Voice& v) {
         if (!v.source) return true;
         if (v.started_frame >= frame) return false;
-        v.time += dt;
+        v.time += dt * pitch_of(v);
         // Lengths come as floats; the tolerance keeps 6 frames of 1/60 s from missing 0.1f.
         if (v.time < v.length - 1e-6) return false;
         if (!v.loop) return true;
@@ -69,10 +69,15 @@ float AudioMixer::gain_of(const Voice& v) const {
     return std::clamp(s->volume, 0.0f, 1.0f) * v.volume_scale * output_gain();
 }
 
+float AudioMixer::pitch_of(const Voice& v) {
+    const AudioSource* s = v.source.get();
+    return s ? std::clamp(s->pitch, 0.1f, 4.0f) : 1.0f;
+}
+
 void AudioMixer::audible_voices(std::vector<AudibleVoice>& out) const {
     out.clear();
     for (const Voice& v : voices_)
-        if (const float g = gain_of(v); g > 0) out.push_back({v.id, &v.clip, v.time, v.loop, g});
+        if (const float g = gain_of(v); g > 0) out.push_back({v.id, &v.clip, v.time, v.loop, g, pitch_of(v)});
 }
 
 }  // namespace platform

@@ -27,6 +27,7 @@ struct AudibleVoice {
     double time;              // seconds into the clip
     bool loop;
     float gain;  // source volume × one-shot scale × listener; never 0 here
+    float pitch;  // the source's, clamped: seconds of clip per second of playback
 };
 
 // One clip that started playing, for tests and the runner's report.
@@ -77,6 +78,7 @@ private:
     };
 
     float gain_of(const Voice& v) const;
+    static float pitch_of(const Voice& v);
 
     World& world_;
     std::vector<Voice> voices_;

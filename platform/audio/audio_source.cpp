@@ -12,6 +12,7 @@ TOLVANEER_DESCRIBE(AudioSource, "AudioSource") {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::play_on_awake)
         .field("mute", &AudioSource::mute)
+        .field("pitch", &AudioSource::pitch)
         .operation("Play", &AudioSource::play)
         .operation("Stop", &AudioSource::stop);
 }

@@ -3,6 +3,7 @@
 // playing); `play_one_shot` layers a clip over whatever plays and never loops. Playback runs on
 // real time, so sounds go on during a pause; disabling the source or deactivating its object
 // stops everything it plays, and enabling it again replays its clip when `play_on_awake` is set.
+// `pitch` speeds up (or slows) everything the source plays, and its clips end sooner (or later).
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
 
@@ -16,6 +17,7 @@ public:
     bool loop = false;
     bool play_on_awake = true;
     bool mute = false;
+    float pitch = 1;  // playback speed, 0.1..4 (an engine note rises with the revs)
 
     void play();
     void play_one_shot(const AudioClip& one_shot, float volume_scale = 1);

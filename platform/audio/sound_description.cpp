@@ -47,7 +47,7 @@ void only_keys(const nlohmann::json& o, std::initializer_list<const char*> keys)
 
 SoundDescription read_sound(const std::string& name, const nlohmann::json& o) {
     if (!o.is_object()) throw Fault{"expected an object"};
-    only_keys(o, {"waveform", "frequency", "frequencyEnd", "duration", "envelope", "gain", "loop"});
+    only_keys(o, {"waveform", "frequency", "frequencyEnd", "duration", "envelope", "gain", "loop", "notes"});
     SoundDescription s;
     s.name = name;
     if (!o.contains("waveform") || !o["waveform"].is_string())
@@ -67,17 +67,32 @@ SoundDescription read_sound(const std::string& name, const nlohmann::json& o) {
         if (!o["loop"].is_boolean()) throw Fault{"\"loop\": expected true or false"};
         s.loop = o["loop"].get<bool>();
     }
+    if (o.contains("notes")) {
+        const auto& n = o["notes"];
+        if (!n.is_array() || n.empty()) throw Fault{"\"notes\": expected a list of semitones (null for a rest)"};
+        for (const auto& step : n) {
+            if (step.is_null()) {
+                s.notes.emplace_back();
+                continue;
+            }
+            if (!step.is_number_integer() || step.get<int64_t>() < -48 || step.get<int64_t>() > 48)
+                throw Fault{"\"notes\": expected whole semitones from -48 to 48, or null for a rest"};
+            s.notes.emplace_back(step.get<int>());
+        }
+    }
+    const float note = s.note_length();
     if (o.contains("envelope")) {
         const auto& e = o["envelope"];
         if (!e.is_object()) throw Fault{"\"envelope\": expected an object"};
         only_keys(e, {"attack", "decay", "sustain", "release"});
-        s.envelope.attack = number(e, "attack", 0, s.duration, s.envelope.attack, false);
-        s.envelope.decay = number(e, "decay", 0, s.duration, s.envelope.decay, false);
+        s.envelope.attack = number(e, "attack", 0, note, s.envelope.attack, false);
+        s.envelope.decay = number(e, "decay", 0, note, s.envelope.decay, false);
         s.envelope.sustain = number(e, "sustain", 0, 1, s.envelope.sustain, false);
-        s.envelope.release = number(e, "release", 0, s.duration, s.envelope.release, false);
-        if (s.envelope.attack + s.envelope.decay + s.envelope.release > s.duration + 1e-6f)
-            throw Fault{
-                "\"envelope\": attack, decay and release together are longer than the duration"};
+        s.envelope.release = number(e, "release", 0, note, s.envelope.release, false);
+        if (s.envelope.attack + s.envelope.decay + s.envelope.release > note + 1e-6f)
+            throw Fault{s.notes.empty()
+                            ? "\"envelope\": attack, decay and release together are longer than the duration"
+                            : "\"envelope\": attack, decay and release together are longer than a note"};
     }
     return s;
 }

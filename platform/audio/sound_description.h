@@ -3,6 +3,7 @@
 // (assets/sounds/README.md) from which the desktop synthesizes samples at start-up. Headless, only
 // the name and duration matter: the duration is the clip's length.
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct SoundDescription {
     float gain = 1;  // 0..1
     bool loop =
         false;  // made to repeat seamlessly; whether it repeats is the playing source's choice
+    // A tune: the duration split evenly into notes, each this many semitones from `frequency`
+    // (a rest when absent), each shaped by the envelope. Empty: one tone over the whole duration.
+    std::vector<std::optional<int>> notes;
+    float note_length() const { return notes.empty() ? duration : duration / static_cast<float>(notes.size()); }
 };
 
 // Reads the whole sounds file ({"sounds": {"name": {...}, ...}}). On a fault returns false with a

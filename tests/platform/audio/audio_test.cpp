@@ -145,12 +145,28 @@ TEST_F(AudioScene, RecordsWhatStartedAndRefusesUnknownClips) {
     EXPECT_EQ(mixer.voice_count(), 1u);
 }
 
+TEST_F(AudioScene, PitchSpeedsThePlaybackSoAClipEndsSooner) {
+    source.clip = AudioClip("click");  // 0.1 s
+    source.pitch = 2;
+    source.play();
+    world.step(1, 0.02);
+    ASSERT_EQ(audible().size(), 1u);
+    EXPECT_FLOAT_EQ(audible()[0].pitch, 2);
+    world.step(3, 0.02);  // 0.06 s of real time is 0.12 s of the clip
+    EXPECT_FALSE(source.is_playing());
+    source.pitch = 100;  // held to the mixer's range
+    source.play();
+    world.step(1, 0.02);
+    EXPECT_FLOAT_EQ(audible()[0].pitch, 4);
+}
+
 TEST(AudioClips, TheShippedSoundsLoadWithTheWorld) {
     WorldConfig config;
     config.asset_dir = TOLVANEER_ASSET_DIR;
     TestWorld world(config);
     const auto& clips = world.system<AudioClips>();
-    for (const char* name : {"click", "coin", "engine", "tick", "explosion"}) {
+    for (const char* name : {"click", "coin", "engine", "tick", "explosion", "splash", "impact", "squeal",
+                             "engine_truck", "engine_bike", "engine_plane", "menu_music", "menu_bass"}) {
         const SoundDescription* s = clips.find(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_GT(s->duration, 0) << name;
@@ -187,6 +203,16 @@ TEST(AudioClips, ABrokenFileIsReportedAndLoadsNothing) {
          "\"envelope\": {\"attack\": 0.05, \"release\": 0.08}}}}",
          "sound \"a\": \"envelope\": attack, decay and release together are longer than the "
          "duration"},
+        {"{\"sounds\": {\"a\": {\"waveform\": \"sine\", \"frequency\": 440, \"duration\": 1, "
+         "\"notes\": [0, 4.5]}}}",
+         "sound \"a\": \"notes\": expected whole semitones from -48 to 48, or null for a rest"},
+        {"{\"sounds\": {\"a\": {\"waveform\": \"sine\", \"frequency\": 440, \"duration\": 1, "
+         "\"notes\": []}}}",
+         "sound \"a\": \"notes\": expected a list"},
+        // Four notes of 0.25 s cannot each hold a 0.3 s envelope, though the whole tune could.
+        {"{\"sounds\": {\"a\": {\"waveform\": \"sine\", \"frequency\": 440, \"duration\": 1, "
+         "\"notes\": [0, 2, null, 7], \"envelope\": {\"attack\": 0.1, \"release\": 0.2}}}}",
+         "longer than a note"},
     };
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
