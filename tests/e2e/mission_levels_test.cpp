@@ -1,0 +1,84 @@
+// The mission levels past the first four, each won and lost through the binary as a player
+// would: the win by a plan of held keys, the loss in a way the level offers. A win shows the
+// complete panel, marks the level completed, pays 1000 coins plus the coins picked up on the way
+// and unlocks the next level; a loss shows the failed panel and pays nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
+
+namespace {
+
+using e2e::json;
+using e2e::watched_active;
+
+struct Press {
+    double at;
+    const char* key;
+    double seconds;
+};
+
+struct Mission {
+    const char* name;
+    const char* scene;
+    std::vector<Press> win;
+    double win_seconds;
+    int picked_up;  // coins collected by the winning plan
+    std::vector<Press> loss;
+    double loss_seconds;
+};
+
+// The start is tapped at 0.5 s; the first start of a process runs the control tutorial, which
+// holds time still until about 10 s.
+const Mission kMissions[] = {
+    // Town run: down the high street past the drums to the bay at its far end; standing still
+    // lets the 45 s clock run out.
+    {"TownRun", "5", {{10.5, "W", 6}, {16.5, "S", 2.5}}, 28, 300, {}, 60},
+};
+
+class MissionLevel : public app_testing::TempDirTest, public testing::WithParamInterface<Mission> {
+protected:
+    json play(const std::vector<Press>& plan, double seconds) {
+        json steps = json::array({{{"at", 0.5}, {"tap", "Canvas/StartPanel/StartButton"}}});
+        for (const Press& p : plan)
+            steps.push_back({{"at", p.at}, {"key", p.key}, {"for", p.seconds}});
+        const json report = e2e::run_for_report(
+            headless_args({"--scene", GetParam().scene, "--seconds", std::to_string(seconds),
+                           "--script", write_file("script.json", steps.dump()).string(), "--watch",
+                           "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed"}),
+            dir_ / "report.json");
+        e2e::expect_script_done(report);
+        e2e::expect_clean_log(report);
+        return report;
+    }
+};
+
+TEST_P(MissionLevel, IsWonByItsPlanAndPaysAndUnlocksTheNext) {
+    const Mission& m = GetParam();
+    const json report = play(m.win, m.win_seconds);
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("completed" + std::string(m.scene), 0), 1);
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000 + m.picked_up);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), std::stoi(m.scene) + 1);
+}
+
+TEST_P(MissionLevel, IsLostAndPaysNothing) {
+    const Mission& m = GetParam();
+    const json report = play(m.loss, m.loss_seconds);
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    const json& prefs = report["preferences"];
+    EXPECT_FALSE(prefs.contains("completed" + std::string(m.scene)));
+    EXPECT_FALSE(prefs.contains("GetCoins"));
+    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MissionLevel, testing::ValuesIn(kMissions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
