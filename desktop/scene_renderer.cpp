@@ -137,13 +137,21 @@ SceneRenderer::GpuMesh& SceneRenderer::upload(const platform::Mesh& mesh) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_data_.size() * sizeof(float)),
-                 vertex_data_.data(), GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
-                 mesh.triangles().data(), GL_DYNAMIC_DRAW);
+    const auto vertex_bytes = static_cast<GLsizeiptr>(vertex_data_.size() * sizeof(float));
+    // A dent keeps the vertex count: the buffer is overwritten in place, its indices left alone.
+    if (!fresh && g.vertex_floats == vertex_data_.size())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, vertex_bytes, vertex_data_.data());
+    else
+        glBufferData(GL_ARRAY_BUFFER, vertex_bytes, vertex_data_.data(), GL_DYNAMIC_DRAW);
+    if (fresh || g.triangles_version != mesh.triangles_version()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
+                     mesh.triangles().data(), GL_DYNAMIC_DRAW);
+    }
     glBindVertexArray(0);
+    g.vertex_floats = vertex_data_.size();
+    g.triangles_version = mesh.triangles_version();
     g.version = mesh.version();
     g.index_count = static_cast<GLsizei>(mesh.triangles().size());
     return g;

@@ -60,6 +60,8 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         uint64_t version = 0;
+        uint64_t triangles_version = 0;
+        std::size_t vertex_floats = 0;  // the vertex buffer's size, in floats
         GLsizei index_count = 0;
         uint64_t used_frame = 0;
     };

@@ -37,6 +37,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     vertices_ = other.vertices_;
     normals_ = other.normals_;
     triangles_ = other.triangles_;
+    ++triangles_version_;
     colors_ = other.colors_;
     bounds_ = other.bounds_;
     lo_ = other.lo_;
@@ -50,6 +51,7 @@ void Mesh::set_vertices(std::span<const Vec3> vertices) {
     if (vertices.size() != vertices_.size()) {
         normals_.clear();
         triangles_.clear();
+        ++triangles_version_;
         colors_.clear();
     }
     vertices_.assign(vertices.begin(), vertices.end());
@@ -67,6 +69,7 @@ bool Mesh::set_normals(std::span<const Vec3> normals) {
 bool Mesh::set_triangles(std::span<const uint32_t> triangles) {
     if (!indices_fit(triangles, vertices_.size())) return false;
     triangles_.assign(triangles.begin(), triangles.end());
+    ++triangles_version_;
     changed();
     return true;
 }
@@ -84,6 +87,7 @@ bool Mesh::set(std::vector<Vec3> vertices, std::vector<Vec3> normals,
     vertices_ = std::move(vertices);
     normals_ = std::move(normals);
     triangles_ = std::move(triangles);
+    ++triangles_version_;
     colors_.clear();
     recalculate_bounds();
     changed();

@@ -26,6 +26,8 @@ public:
 
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
+    // Moves on only when the triangles change, so a dent re-sends vertices but not indices.
+    uint64_t triangles_version() const { return triangles_version_; }
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Vec3>& normals() const { return normals_; }
@@ -66,6 +68,7 @@ private:
 
     uint64_t id_;
     uint64_t version_ = 0;
+    uint64_t triangles_version_ = 0;
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;
     std::vector<uint32_t> triangles_;

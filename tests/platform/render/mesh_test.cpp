@@ -131,13 +131,14 @@ TEST(Mesh, InPlaceEditsLeaveTheBoundsAsARecalculationWould) {
         Mesh edited;
         edited.set_vertices(corners);
         edited.recalculate_bounds();
-        const uint64_t version = edited.version();
+        const uint64_t version = edited.version(), triangles = edited.triangles_version();
         const std::span<Vec3> v = edited.begin_vertex_edit();
         const Vec3 before[] = {v[c.vertex]};
         const uint32_t moved[] = {c.vertex};
         v[c.vertex] = c.to;
         edited.end_vertex_edit(moved, before);
         EXPECT_GT(edited.version(), version);
+        EXPECT_EQ(edited.triangles_version(), triangles) << "the window re-sends the vertices only";
         Mesh remeasured = edited;
         remeasured.recalculate_bounds();
         EXPECT_EQ(edited.bounds().center, remeasured.bounds().center);
