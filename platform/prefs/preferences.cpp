@@ -11,7 +11,6 @@ constexpr const char* kCannotSaveNotice =
     "Progress cannot be saved right now. The game keeps it and saves it when it can.";
 // After a failure the next commits do not wait for a lock: they come every frame.
 constexpr int kRetryLockWaitMs = 0;
-constexpr int kLockWaitMs = 2000;
 
 std::string describe(const PrefValue& v) {
     if (std::holds_alternative<int>(v)) return "an integer";
@@ -36,7 +35,8 @@ bool Preferences::commit() {
     std::string error;
     if (store_.file->write(pending_, error)) {
         pending_.clear();
-        if (store_.file->lock_wait() != kLockWaitMs) store_.file->set_lock_wait(kLockWaitMs);
+        if (store_.file->lock_wait() != kPrefsLockWaitMs)
+            store_.file->set_lock_wait(kPrefsLockWaitMs);
         if (failing_) {
             failing_ = false;
             log_.debug(fmt::format("prefs: [{}] saving again; the changes kept in memory are saved",

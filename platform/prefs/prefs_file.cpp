@@ -15,7 +15,6 @@ namespace {
 
 // The value column has no declared type, so SQLite keeps each value as it was bound.
 constexpr const char* kCreateTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)";
-constexpr int kBusyMs = 2000;  // another program holding the file briefly
 
 PrefsOpen classify(int rc) {
     switch (rc & 0xff) {
@@ -166,7 +165,7 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
         error = "the file refuses writes";
         return PrefsOpen::ReadOnly;
     }
-    sqlite3_busy_timeout(db.get(), kBusyMs);
+    sqlite3_busy_timeout(db.get(), kPrefsLockWaitMs);
     // Closing the last connection would copy the journal into the file: not into one found damaged,
     // which must be set aside as it is, together with its journal.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -212,7 +211,7 @@ PrefsOpen PrefsFile::open(const std::filesystem::path& path, Mode mode, std::uni
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     std::unique_ptr<PrefsFile> opened(new PrefsFile(std::move(db)));
-    opened->set_lock_wait(held ? 0 : kBusyMs);
+    opened->set_lock_wait(held ? 0 : kPrefsLockWaitMs);
     if (writing) {
         SqliteStatement put, erase;
         rc = prepare(opened->db_.get(),

@@ -13,6 +13,9 @@
 
 namespace platform {
 
+// How long the store waits out another program's lock on the file.
+inline constexpr int kPrefsLockWaitMs = 2000;
+
 // Changes not yet in the file: a key's new value, or nothing for a deleted key.
 using PrefChanges = std::map<std::string, std::optional<PrefValue>, std::less<>>;
 

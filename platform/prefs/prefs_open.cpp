@@ -228,8 +228,7 @@ PrefsStore open_prefs_store(const fs::path& data_dir, Log& log, PrefMap& values)
     PrefsOpen status = PrefsFile::open(main, PrefsFile::Mode::ReadWrite, file, values, error);
 
     std::optional<std::string> line;  // the story of a recovery, logged once it is known
-    const bool damaged = status == PrefsOpen::Damaged;
-    if (damaged) {
+    if (status == PrefsOpen::Damaged) {
         line = fmt::format("prefs: [{}] {}", main.string(), error);
         std::string aside_error;
         const auto aside = set_aside(main, aside_error);
