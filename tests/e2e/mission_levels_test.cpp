@@ -29,6 +29,7 @@ struct Mission {
     int picked_up;  // coins collected by the winning plan
     std::vector<Press> loss;
     double loss_seconds;
+    const char* loss_shows;  // what the loss puts up besides the failed panel, or null
 };
 
 // The start is tapped at 0.5 s; the first start of a process runs the control tutorial, which
@@ -36,7 +37,17 @@ struct Mission {
 const Mission kMissions[] = {
     // Town run: down the high street past the drums to the bay at its far end; standing still
     // lets the 45 s clock run out.
-    {"TownRun", "5", {{10.5, "W", 6}, {16.5, "S", 2.5}}, 28, 300, {}, 60},
+    {"TownRun", "5", {{10.5, "W", 6}, {16.5, "S", 2.5}}, 28, 300, {}, 60, nullptr},
+    // Courier route: through the three route points, which bring up the drop-off zone, past the
+    // slow-down sign into the zone; a swerve to the right runs over the first customer.
+    {"CourierRoute",
+     "6",
+     {{10.5, "W", 6}, {16.5, "S", 2.5}},
+     28,
+     300,
+     {{10.5, "W", 4}, {11, "D", 0.2}},
+     18,
+     "Killed"},
 };
 
 class MissionLevel : public app_testing::TempDirTest, public testing::WithParamInterface<Mission> {
@@ -48,7 +59,8 @@ protected:
         const json report = e2e::run_for_report(
             headless_args({"--scene", GetParam().scene, "--seconds", std::to_string(seconds),
                            "--script", write_file("script.json", steps.dump()).string(), "--watch",
-                           "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed"}),
+                           "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed", "--watch",
+                           "Killed", "--watch", "DropZone", "--watch", "SlowSign"}),
             dir_ / "report.json");
         e2e::expect_script_done(report);
         e2e::expect_clean_log(report);
@@ -65,6 +77,12 @@ TEST_P(MissionLevel, IsWonByItsPlanAndPaysAndUnlocksTheNext) {
     EXPECT_EQ(prefs.value("completed" + std::string(m.scene), 0), 1);
     EXPECT_EQ(prefs.value("GetCoins", 0), 1000 + m.picked_up);
     EXPECT_EQ(prefs.value("LevelsUnlocked", 0), std::stoi(m.scene) + 1);
+    if (std::string(m.scene) == "6") {
+        // The route brought the zone up, and the end trigger took the sign down.
+        EXPECT_TRUE(watched_active(report, "DropZone"));
+        EXPECT_FALSE(watched_active(report, "SlowSign"));
+        EXPECT_FALSE(watched_active(report, "Killed"));
+    }
 }
 
 TEST_P(MissionLevel, IsLostAndPaysNothing) {
@@ -76,6 +94,9 @@ TEST_P(MissionLevel, IsLostAndPaysNothing) {
     EXPECT_FALSE(prefs.contains("completed" + std::string(m.scene)));
     EXPECT_FALSE(prefs.contains("GetCoins"));
     EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+    if (m.loss_shows) {
+        EXPECT_TRUE(watched_active(report, m.loss_shows));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissionLevel, testing::ValuesIn(kMissions),
