@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
 
     int code = session->exit_code();
     if (const std::string failure = session->failure(); !failure.empty()) print_line(stderr, fmt::format("tolvaneer: {}", failure));
-    if (const std::string error = session->write_report(); !error.empty()) {
+    for (const std::string& error : {session->write_report(), session->write_recording()}) {
+        if (error.empty()) continue;
         print_line(stderr, fmt::format("tolvaneer: {}", error));
         if (code == app::kExitClean) code = app::kExitRunFailed;
     }

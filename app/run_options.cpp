@@ -63,7 +63,7 @@ fs::path default_asset_dir() {
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine out;
     RunOptions& o = out.options;
-    std::string scene, script, report, data_dir, asset_dir, screenshot;
+    std::string scene, script, report, record, data_dir, asset_dir, screenshot;
     double seconds = 0;
     std::string frames;
     uint64_t seed = 0;
@@ -77,6 +77,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     seconds_opt->excludes(frames_opt);
     cli.add_option("--script", script, "Play the timed input of this JSON file");
     cli.add_option("--report", report, "Write a JSON summary of the run to this file at exit");
+    cli.add_option("--record", record, "Write the player's input to this file at exit, as a script for --script");
     cli.add_option("--data-dir", data_dir, "Folder of preferences, analytics and screenshots");
     cli.add_option("--assets", asset_dir, "Folder of scenes and prefabs");
     cli.add_option("--seed", seed, "Seed of the engine's random generator (default 0)")
@@ -120,6 +121,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     }
     o.script = script;
     o.report = report;
+    o.record = record;
     o.screenshot = screenshot;
     o.seed = static_cast<uint32_t>(seed);
 

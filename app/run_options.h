@@ -22,6 +22,7 @@ struct RunOptions {
     std::optional<int64_t> frames;
     std::filesystem::path script;  // empty: no input script
     std::filesystem::path report;  // empty: no report
+    std::filesystem::path record;  // empty: the player's input is not written down
     std::filesystem::path data_dir;
     std::filesystem::path asset_dir;
     uint32_t seed = 0;

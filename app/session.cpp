@@ -37,7 +37,9 @@ std::string_view end_reason_name(EndReason reason) {
 Session::Session(const RunOptions& options) : options_(options) {}
 
 Session::~Session() {
-    if (world_) world_->shutdown();
+    if (!world_) return;
+    world_->set_input_journal(nullptr);
+    world_->shutdown();
 }
 
 std::string Session::create(const RunOptions& options, std::unique_ptr<Session>& out) {
@@ -77,6 +79,11 @@ std::string Session::create(const RunOptions& options, std::unique_ptr<Session>&
             options.data_dir.string());
 
     s->input_ = std::make_unique<WorldInput>(*s->world_);
+    if (!options.record.empty()) {
+        Session* session = s.get();
+        s->recorder_ = std::make_unique<InputRecorder>([session] { return session->run_time_; });
+        s->world_->set_input_journal(s->recorder_.get());
+    }
     s->player_ = std::make_unique<ScriptPlayer>(std::move(steps), *s->input_, s->world_->log());
 
     if (options.scene) {
@@ -129,10 +136,20 @@ void Session::check_start_scene() {
 }
 
 void Session::end(EndReason reason) {
-    if (end_ == EndReason::Running) end_ = reason;
+    if (end_ != EndReason::Running) return;
+    end_ = reason;
+    // Closing the window is the player's last input: the replay ends there too.
+    if (reason == EndReason::WindowClosed && recorder_) recorder_->quit();
+}
+
+std::string Session::write_recording() const {
+    if (!recorder_) return {};
+    return recorder_->write(options_.record);
 }
 
 void Session::finish() {
+    // The teardown's input (none is expected) is not the player's.
+    world_->set_input_journal(nullptr);
     // Watched objects are read before the quit event and the teardown destroy them.
     watched_ = watch_objects(*world_, options_.watch);
     world_->shutdown();

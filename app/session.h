@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/run_options.h"
 #include "app/script_player.h"
@@ -49,6 +50,8 @@ public:
     nlohmann::ordered_json report() const;
     // Writes the report when --report asked for one; empty on success, else the message.
     std::string write_report() const;
+    // Writes the recorded input when --record asked for it; empty on success, else the message.
+    std::string write_recording() const;
 
 private:
     explicit Session(const RunOptions& options);
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<WorldInput> input_;
     std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<InputRecorder> recorder_;
     std::string start_scene_;  // what the first frame should have loaded
     std::string start_error_;
     nlohmann::ordered_json watched_ = nlohmann::ordered_json::array();

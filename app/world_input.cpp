@@ -57,8 +57,7 @@ std::string WorldInput::swipe(std::string_view direction) {
 std::string WorldInput::close_interstitial() {
     platform::LocalAdService* ads = world_.system<platform::Services>().local_ads();
     if (!ads) return "the ad service in use is not the house-ad service";
-    if (!ads->interstitial_showing()) return "no interstitial is showing";
-    ads->close_interstitial();
+    if (!platform::player_closes_interstitial(world_)) return "no interstitial is showing";
     return {};
 }
 

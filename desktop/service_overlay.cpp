@@ -81,7 +81,7 @@ bool overlay_takes_press(platform::World& world, platform::Vec2 point, int width
     platform::LocalAdService* ads = services ? services->local_ads() : nullptr;
     if (!ads) return false;
     if (ads->interstitial_showing()) {
-        if (interstitial_close_button(width, height).contains(point)) ads->close_interstitial();
+        if (interstitial_close_button(width, height).contains(point)) platform::player_closes_interstitial(world);
         return true;
     }
     return ads->rewarded_showing().has_value();

@@ -1,5 +1,7 @@
 #include "platform/engine_services.h"
 
+#include "platform/input/input_journal.h"
+
 #include "platform/world.h"
 
 namespace platform {
@@ -40,6 +42,14 @@ void Services::late_frame() {
     analytics_.pump();
     toasts_.pump();
     if (device_.quit_requested()) world_.request_quit();
+}
+
+bool player_closes_interstitial(World& world) {
+    LocalAdService* ads = world.system<Services>().local_ads();
+    if (!ads || !ads->interstitial_showing()) return false;
+    if (InputJournal* j = world.input_journal()) j->interstitial_closed();
+    ads->close_interstitial();
+    return true;
 }
 
 }  // namespace platform

@@ -49,4 +49,8 @@ private:
     DeviceService device_;
 };
 
+// The player closes the house interstitial that is showing, by its close button or a script's
+// step; the input journal hears of it. False (and nothing happens) when none is showing.
+bool player_closes_interstitial(World& world);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/engine_services.h"
+#include "platform/input/input_journal.h"
 #include "platform/prefs/preferences.h"
 #include "platform/type_info.h"
 
@@ -87,6 +88,7 @@ void World::shutdown() {
 void World::set_focus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
+    if (journal_) journal_->focus(focused);
     if (focused) return;
     focus_lost_pending_ = true;
     log_.debug("focus: lost; progress saved");

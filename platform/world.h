@@ -40,6 +40,7 @@
 
 namespace platform {
 
+class InputJournal;
 class Preferences;
 
 // How long a notice about saved progress stays on screen, in real seconds.
@@ -162,6 +163,10 @@ public:
     // itself there, as a phone game does when the player switches away.
     void set_focus(bool focused);
     bool has_focus() const { return focused_; }
+
+    // Who hears of the player's input (the runner's recorder), or null; not owned.
+    void set_input_journal(InputJournal* journal) { journal_ = journal; }
+    InputJournal* input_journal() const { return journal_; }
     bool focus_lost_this_frame() const { return focus_lost_frame_; }
     // A loss that the next frame has yet to report.
     bool focus_lost_pending() const { return focus_lost_pending_; }
@@ -233,6 +238,7 @@ private:
     std::unordered_map<std::type_index, std::size_t> system_index_;
     bool quit_requested_ = false;
     bool focused_ = true;
+    InputJournal* journal_ = nullptr;
     bool focus_lost_pending_ = false;  // reported in the next frame
     bool focus_lost_frame_ = false;
     bool shut_down_ = false;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/input_journal.h"
+#include "platform/world.h"
+
 namespace platform {
 
 namespace {
@@ -16,7 +19,7 @@ const std::string& direction_of(Vec2 v) {
 
 }  // namespace
 
-Input::Input(World&) {
+Input::Input(World& world) : world_(world) {
     queue_.reserve(32);
     processing_.reserve(32);
     axes_.push_back({"Horizontal", 0, 0, {Key::LeftArrow, Key::A}, {Key::RightArrow, Key::D}});
@@ -27,10 +30,14 @@ Input::Input(World&) {
 }
 
 void Input::press_key(Key key) {
-    if (known(key)) queue_.push_back({EventKind::KeyDown, index(key), {}});
+    if (!known(key)) return;
+    queue_.push_back({EventKind::KeyDown, index(key), {}});
+    if (InputJournal* j = world_.input_journal()) j->key(key, true);
 }
 void Input::release_key(Key key) {
-    if (known(key)) queue_.push_back({EventKind::KeyUp, index(key), {}});
+    if (!known(key)) return;
+    queue_.push_back({EventKind::KeyUp, index(key), {}});
+    if (InputJournal* j = world_.input_journal()) j->key(key, false);
 }
 void Input::press_button(std::string_view name) {
     queue_.push_back({EventKind::ButtonDown, button_index(name), {}});
@@ -57,7 +64,11 @@ Input::Axis& Input::axis(std::string_view name) {
 
 void Input::set_axis(std::string_view name, float value) {
     // Not-a-number rests at 0.
-    axis(name).value = value > -1 ? (value < 1 ? value : 1) : (value <= -1 ? -1 : 0);
+    float& held = axis(name).value;
+    const float clamped = value > -1 ? (value < 1 ? value : 1) : (value <= -1 ? -1 : 0);
+    if (clamped == held) return;
+    held = clamped;
+    if (InputJournal* j = world_.input_journal()) j->axis(name, clamped);
 }
 
 void Input::add_to_axis(std::string_view name, float value) {
@@ -154,6 +165,7 @@ void Input::apply(const InputEvent& e) {
                 gesture_.delta = Vec2(0);
                 const std::string& d = direction_of(gesture_.swipe_vector());
                 gesture_.direction = d;
+                if (InputJournal* j = world_.input_journal()) j->swiped(d);
                 swipe_end.invoke(d);
             }
             return;

@@ -122,6 +122,7 @@ private:
     bool held(const Key (&keys)[2]) const;
     Axis& axis(std::string_view name);
 
+    World& world_;
     std::vector<InputEvent> queue_;
     std::vector<InputEvent> processing_;
     std::bitset<kKeyCount> held_keys_, down_keys_, up_keys_;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/game_object.h"
+#include "platform/input/input_journal.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -16,6 +17,14 @@
 namespace platform {
 
 namespace {
+
+// "Canvas/Panel/Button": the names from the root down, as World::find reads a path.
+std::string object_path(const GameObject& object) {
+    std::string path = object.name();
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->game_object().name() + "/" + path;
+    return path;
+}
 
 template <class T>
 T* enabled_component(const GameObject& o) {
@@ -246,9 +255,10 @@ void UiSystem::handle(const PointerEvent& e) {
     switch (e.kind) {
         case EventKind::Press: {
             if (held_)
-                end_press(nullptr, false);  // a second press without a release ends the first
+                journal_release(end_press(nullptr, false));  // a second press without a release ends the first
             GameObject* top = hit(e.point);
             begin_press(press_handler(top), top, e.point);
+            journal_press();
             break;
         }
         case EventKind::Move: {
@@ -266,7 +276,7 @@ void UiSystem::handle(const PointerEvent& e) {
             break;
         }
         case EventKind::Release:
-            if (held_) end_press(press_handler(hit(e.point)), true);
+            if (held_) journal_release(end_press(press_handler(hit(e.point)), true));
             break;
         case EventKind::TapObject: {
             if (const std::string why = tap_problem(e.path); !why.empty()) {
@@ -274,20 +284,29 @@ void UiSystem::handle(const PointerEvent& e) {
                 return;
             }
             GameObject* o = world_.find(e.path);
-            if (held_) end_press(nullptr, false);
+            if (held_) journal_release(end_press(nullptr, false));
+            if (InputJournal* j = world_.input_journal()) j->tapped(e.path);
             begin_press(o, nullptr, Vec2(0));
             end_press(o, true);
             break;
         }
         case EventKind::HoldObject:
+            if (InputJournal* j = world_.input_journal()) j->held(e.path, true);
             hold(e.path);
             break;
         case EventKind::ReleaseObject:
+            if (InputJournal* j = world_.input_journal()) j->held(e.path, false);
+            let_go(e.path);
+            break;
         case EventKind::FingerUp:
+            journal_finger(e.path, nullptr);
             let_go(e.path);
             break;
         case EventKind::FingerDown:
-            if (GameObject* handler = press_handler(hit(e.point))) hold(e.path, *handler);
+            if (GameObject* handler = press_handler(hit(e.point))) {
+                hold(e.path, *handler);
+                journal_finger(e.path, handler);
+            }
             break;
     }
 }
@@ -313,7 +332,44 @@ void UiSystem::begin_press(GameObject* handler, GameObject* scroll_from, Vec2 po
         if (t->held_) t->onPointerDown.invoke();
 }
 
-void UiSystem::end_press(GameObject* release_handler, bool allow_click) {
+// A pointer press on a held control is journalled as a hold from the press to the release; one
+// that clicks a button as a tap on the release, as that is when the button acts.
+void UiSystem::journal_press() {
+    journal_hold_.clear();
+    InputJournal* j = world_.input_journal();
+    GameObject* down = down_.get();
+    if (!j || !down) return;
+    triggers_.clear();
+    down->get_components(triggers_);
+    if (std::none_of(triggers_.begin(), triggers_.end(), [](const PointerTrigger* t) { return t->held_; })) return;
+    journal_hold_ = object_path(*down);
+    j->held(journal_hold_, true);
+}
+
+void UiSystem::journal_release(GameObject* clicked) {
+    InputJournal* j = world_.input_journal();
+    if (j && !journal_hold_.empty())
+        j->held(journal_hold_, false);
+    else if (j && clicked)
+        j->tapped(object_path(*clicked));
+    journal_hold_.clear();
+}
+
+// A further finger on a control is a hold of that control's path; `handler` null is its lift.
+void UiSystem::journal_finger(const std::string& finger, GameObject* handler) {
+    InputJournal* j = world_.input_journal();
+    const auto it = std::find_if(journal_fingers_.begin(), journal_fingers_.end(),
+                                 [&](const auto& f) { return f.first == finger; });
+    if (it != journal_fingers_.end()) {
+        if (j) j->held(it->second, false);
+        journal_fingers_.erase(it);
+    }
+    if (!handler) return;
+    journal_fingers_.emplace_back(finger, object_path(*handler));
+    if (j) j->held(journal_fingers_.back().second, true);
+}
+
+GameObject* UiSystem::end_press(GameObject* release_handler, bool allow_click) {
     held_ = false;
     dragging_ = false;
     const Ref<Button> pressed = button_;
@@ -332,7 +388,10 @@ void UiSystem::end_press(GameObject* release_handler, bool allow_click) {
         }
     }
     down_.reset();
-    if (click && pressed) pressed->click();
+    if (!click || !pressed) return nullptr;
+    GameObject* clicked = &pressed->game_object();
+    pressed->click();
+    return clicked;
 }
 
 }  // namespace platform

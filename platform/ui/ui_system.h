@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/handle.h"
@@ -102,8 +103,12 @@ private:
     std::string tap_problem(std::string_view path) const;
     void handle(const PointerEvent& e);
     void begin_press(GameObject* handler, GameObject* scroll_from, Vec2 point);
-    void end_press(GameObject* release_handler, bool allow_click);
+    // Returns the object of the button it clicked, if any.
+    GameObject* end_press(GameObject* release_handler, bool allow_click);
     static std::string finger_key(uint64_t finger);
+    void journal_press();
+    void journal_release(GameObject* clicked);
+    void journal_finger(const std::string& finger, GameObject* handler);
     void hold(const std::string& path);
     void hold(const std::string& key, GameObject& handler);
     void let_go(const std::string& key);
@@ -130,6 +135,8 @@ private:
         Ref<GameObject> object;
     };
     std::vector<Hold> holds_;
+    std::string journal_hold_;  // the control the pointer holds, as journalled
+    std::vector<std::pair<std::string, std::string>> journal_fingers_;  // finger key, control path
 };
 
 }  // namespace platform

@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
+#include "tests/app/binary_run.h"
 #include "tests/desktop/window_run.h"
 
 namespace {
@@ -72,7 +74,7 @@ protected:
     // the screenshot land in the output folder under `name`.
     // `quality` is the saved graphics choice, if any.
     nlohmann::json run(const std::string& name, const std::string& clicks, int frames,
-                       std::optional<int> quality = {}) {
+                       std::optional<int> quality = {}, const std::vector<std::string>& more = {}) {
         report_ = dir_ / (name + ".json");
         screenshot_ = dir_ / (name + ".png");
         fs::remove(report_);
@@ -84,11 +86,11 @@ protected:
             platform::Log log;
             platform::Preferences(data, log).set_int("Graphics", *quality);
         }
-        const auto result =
-            run_window({"--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets",
-                        "--data-dir", data.string(), "--frames", std::to_string(frames), "--report",
-                        report_.string(), "--screenshot", screenshot_.string()},
-                       {{"TOLVANEER_CLICKS", clicks}, {"SDL_AUDIODRIVER", "dummy"}});
+        std::vector<std::string> args{"--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets",
+                                      "--data-dir", data.string(), "--frames", std::to_string(frames), "--report",
+                                      report_.string(), "--screenshot", screenshot_.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const auto result = run_window(args, {{"TOLVANEER_CLICKS", clicks}, {"SDL_AUDIODRIVER", "dummy"}});
         if (result.err.find("this build has no window") != std::string::npos) {
             skipped_ = true;
             return {};
@@ -165,4 +167,45 @@ TEST_F(WindowTest, TheQualityChoiceSwitchesShadowsAndSmoothEdges) {
     EXPECT_GT(high_colours.size(), low_colours.size()) << "no smoothed edges at high quality";
 }
 
+// A play in the window, real mouse clicks and a script's keys on the wall clock, written down with
+// --record and replayed headless on the virtual clock, ends the same: the same scene, progress,
+// analytics and ad calls, their times aside.
+TEST_F(WindowTest, ARecordedWindowPlayReplaysHeadlessToTheSameRun) {
+    const fs::path script = dir_ / "record-input.json", recording = dir_ / "record-steps.json";
+    {
+        std::ofstream out(script);
+        out << R"([{"frame": 30, "key": "Space", "for": 0.2}, {"frame": 40, "hold_axis": "Horizontal", "value": 0.5, "for": 0.1}])";
+    }
+    fs::remove(recording);
+    const nlohmann::json window = run("record", "20:480:490", 60, {}, {"--script", script.string(), "--record", recording.string()});
+    if (skipped_) GTEST_SKIP() << "this build has no window";
+    ASSERT_TRUE(window.is_object()) << "no report at " << report_;
+    std::ifstream in(recording);
+    const nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(steps.is_array()) << "no recording at " << recording;
+    ASSERT_GE(steps.size(), 3u) << steps.dump();
+    EXPECT_EQ(steps[0].value("tap", ""), "HUD/StartButton") << "the mouse click, by the path of what it pressed";
+
+    const fs::path data = dir_ / "data-replay", replay_report = dir_ / "replay.json";
+    fs::remove_all(data);
+    const app_testing::BinaryRun replay = app_testing::run_tolvaneer(
+        {"--headless", "--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets", "--data-dir",
+         data.string(), "--seconds", nlohmann::json(window["real_time"]).dump(), "--script", recording.string(),
+         "--report", replay_report.string()});
+    ASSERT_EQ(replay.exit_code, 0) << replay.err;
+    std::ifstream rin(replay_report);
+    const nlohmann::json headless = nlohmann::json::parse(rin, nullptr, false);
+    const auto untimed = [](nlohmann::json records) {
+        for (auto& r : records) r.erase("time");
+        return records;
+    };
+    EXPECT_EQ(headless["scene"], window["scene"]);
+    EXPECT_EQ(headless["preferences"], window["preferences"]);
+    EXPECT_EQ(headless["time_scale"], window["time_scale"]);
+    EXPECT_EQ(untimed(headless["analytics"]), untimed(window["analytics"]));
+    EXPECT_EQ(untimed(headless["ads"]), untimed(window["ads"]));
+    EXPECT_EQ(window["preferences"].value("GetCoins", 0), 1000) << "the click itself took effect";
+}
+
 }  // namespace
+
