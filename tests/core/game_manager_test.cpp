@@ -11,6 +11,7 @@
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_chase_camera.h"
 #include "tests/core/level_fixture.h"
+#include "vehicles/health_script.h"
 
 namespace {
 
@@ -290,10 +291,15 @@ TEST_F(LevelManager, ResetRightsTheVehicleAndIgnoresPressesForTwoSeconds) {
     EXPECT_NEAR(car.transform().position().y, 4, 1e-3);
 }
 
-TEST_F(LevelManager, TheTakedownZoomPullsTheCameraBackThenResetsIt) {
+// The zoom of a takedown runs on the player's health, which starts the manager's routine as its
+// own when a hit sets off slow motion; it ends with that object.
+TEST_F(LevelManager, TheTakedownZoomPullsTheCameraBackThenResetsItAndStopsWhenTheTakedownGoes) {
     start();
+    platform::GameObject& car = world->create_object("Player");
+    auto& takedown = car.add_component<game::HealthScript>();
+    const auto zoom = [&] { takedown.start_routine(gm().ZoomCamera(), "ZoomCamera"); };
     level.chase->thirdPersonDistance = 7.9f;
-    gm().start_routine(gm().ZoomCamera());
+    zoom();
     EXPECT_FLOAT_EQ(level.chase->thirdPersonDistance, 8.15f);
     EXPECT_TRUE(world->log().contains("value: 7.9"));
     world->step_seconds(0.9);
@@ -303,12 +309,26 @@ TEST_F(LevelManager, TheTakedownZoomPullsTheCameraBackThenResetsIt) {
 
     // From the normal distance it takes six steps.
     world->log().clear();
-    gm().start_routine(gm().ZoomCamera());
+    zoom();
     world->step_seconds(0.5);
     EXPECT_FLOAT_EQ(level.chase->thirdPersonDistance, 8);
     int steps = 0;
     for (const auto& line : world->log().lines()) steps += line.rfind("value: ", 0) == 0;
     EXPECT_EQ(steps, 6);
+
+    // The takedown's object goes mid-zoom: the zoom stops where it is and touches nothing gone.
+    world->step_seconds(1.5);
+    ASSERT_FLOAT_EQ(level.chase->thirdPersonDistance, 6.5f);
+    zoom();
+    world->step_seconds(0.1);
+    car.destroy();  // at the end of the next frame
+    world->step();
+    const float stopped_at = level.chase->thirdPersonDistance;
+    EXPECT_GT(stopped_at, 6.5f);
+    world->step_seconds(2);
+    EXPECT_FLOAT_EQ(level.chase->thirdPersonDistance, stopped_at)
+        << "no step and no reset after it went";
+    EXPECT_TRUE(world->log().lines(platform::LogLevel::Error).empty());
 }
 
 TEST_F(LevelManager, TheCameraCutShowsTheSecondCameraForFourSeconds) {

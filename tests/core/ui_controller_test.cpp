@@ -1,19 +1,20 @@
 // The gameplay screen: the frozen start, starting and the tutorial, pause and its ad break, coins
 // and drift points, the won and lost bookkeeping with its panels, texts and ad breaks, and the
 // ways out of a level.
-#include <functional>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "tests/core/level_fixture.h"
+#include "tests/support/json_scene_world.h"
 
 namespace {
 
@@ -433,20 +434,35 @@ TEST_F(GameplayScreen, WithoutAnAdFacadeEveryAdStepIsSkippedAndTheRestRuns) {
     EXPECT_TRUE(world->log().contains("pause ads showing"));
 }
 
-TEST_F(GameplayScreen, CrossPromotionButtonsOpenTheirAuthoredAddresses) {
-    load();
-    level.ui->ad_banner_address = "https://games.example/one";
-    level.ui->ad_button_address = "https://games.example/two";
-    level.ui->AdBanner();
-    level.ui->AdButton();
-    const auto& urls = world->system<platform::Services>().device().url_requests();
-    ASSERT_EQ(urls.size(), 2u);
-    EXPECT_EQ(urls[0].url, "https://games.example/one");
-    EXPECT_EQ(urls[1].url, "https://games.example/two");
+// The HUD prefab as the levels share it: both result panels carry the two buttons, and each opens
+// its authored address.
+TEST(GameplayScreenAuthored, CrossPromotionButtonsOpenTheirAuthoredAddresses) {
+    core_testing::reset_statics();
+    testing_support::JsonSceneWorld world(TOLVANEER_ASSET_DIR);
+    world.load_scene("1");
+    world.step();
+    auto* ui = world.find("Canvas")->get_component<UIController>();
+    ASSERT_NE(ui, nullptr);
+    const auto& urls = world.system<platform::Services>().device().url_requests();
+    std::size_t opened = 0;
+    for (const auto& panel : {ui->LevelCompleteP, ui->LevelFailedP}) {
+        ASSERT_TRUE(panel);
+        panel->set_active(true);
+        for (const char* button : {"MoreGamesButton", "OtherGameButton"}) {
+            platform::Transform* b = panel->transform().find(button);
+            ASSERT_NE(b, nullptr) << panel->name() << "/" << button;
+            b->game_object().get_component<platform::Button>()->click();
+        }
+        panel->set_active(false);
+        ASSERT_EQ(urls.size(), opened + 2) << panel->name();
+        EXPECT_EQ(urls[opened].url, "https://example.com/tolvaneer/more-games");
+        EXPECT_EQ(urls[opened + 1].url, "https://example.com/tolvaneer/other-game");
+        opened += 2;
+    }
 
-    level.ui->ad_banner_address.clear();
-    level.ui->AdBanner();
-    EXPECT_EQ(urls.size(), 2u);
+    ui->ad_banner_address.clear();
+    ui->AdBanner();
+    EXPECT_EQ(urls.size(), opened);
 }
 
 }  // namespace

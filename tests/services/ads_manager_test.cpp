@@ -120,6 +120,7 @@ TEST_F(AdsManagerTest, AClosedInterstitialIsRefilledAtOnce) {
 }
 
 TEST_F(AdsManagerTest, FailedLoadsBackOffDoublingUpTo64SecondsAndACloseResetsIt) {
+    constexpr uint64_t kSeed = 2;
     EXPECT_EQ(AdsManager::refill_delay(0), 0);
     EXPECT_EQ(AdsManager::refill_delay(1), 2);
     EXPECT_EQ(AdsManager::refill_delay(5), 32);
@@ -142,6 +143,31 @@ TEST_F(AdsManagerTest, FailedLoadsBackOffDoublingUpTo64SecondsAndACloseResetsIt)
     EXPECT_NEAR(requested[1] - requested[0], 0.5 + 2, 0.05);
     EXPECT_NEAR(requested[2] - requested[1], 0.5 + 4, 0.05);
     EXPECT_NEAR(requested[3] - requested[2], 0.5 + 8, 0.05);
+
+    // Loads that fill now and then: after two failures in a row one fills; closing it resets the
+    // count, and the next interstitial is asked for at once.
+    world.find("AdsManager")->destroy();
+    world.step();
+    services().use_local_ads(
+        {.load_delay = 0.5, .fill = platform::AdFill::Ratio, .fill_ratio = 0.5, .seed = kSeed});
+    AdsManager& facade = make_facade("AdsManager2");
+    int most_failures = 0;
+    for (int frame = 0; frame < 60 * 60 && !(most_failures >= 2 && ads().is_interstitial_ready(27));
+         ++frame) {
+        world.step();
+        most_failures = std::max(most_failures, facade.failed_loads_in_a_row());
+    }
+    ASSERT_GE(most_failures, 2);
+    ASSERT_TRUE(ads().is_interstitial_ready(27));
+    ASSERT_GT(facade.failed_loads_in_a_row(), 0) << "a fill alone does not reset the count";
+    facade.SHOW_INTERTITIAL(AdPlacement::OnSuccess);
+    ASSERT_TRUE(ads().interstitial_showing());
+    ads().clear_calls();
+    ads().close_interstitial();
+    world.step();
+    EXPECT_EQ(facade.failed_loads_in_a_row(), 0);
+    EXPECT_EQ(calls({"load_interstitial"}),
+              std::vector<std::string>{"load_interstitial placement=27"});
 }
 
 TEST_F(AdsManagerTest, RewardedFlowTellsTheListenerAndReloads) {

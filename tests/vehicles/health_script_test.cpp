@@ -15,6 +15,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/gui_system.h"
 #include "platform/ui/image.h"
+#include "platform/vehicles/car_chase_camera.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -166,6 +167,53 @@ TEST_F(HealthScriptTest, SlowMotionAtMostOncePerFiveSeconds) {
     EXPECT_EQ(world.time().scale, 1);
     world.step_seconds(4.1);
     EXPECT_FALSE(player->slowMo);
+}
+
+// Both sides of each threshold of the slow-motion rule: an enemy at 20 health or less, hit by a
+// player faster than 2.5 m/s; the rule starts the takedown zoom.
+TEST_F(HealthScriptTest, SlowMotionOnlyForAWeakEnemyHitFastAndItStartsTheZoom) {
+    auto& chase = world.create_object("Main Camera").add_component<platform::CarChaseCamera>();
+    gm->carControllerCamera = platform::Ref<platform::CarChaseCamera>(&chase);
+    struct Case {
+        float enemy_health;
+        float player_speed;
+        bool slow_motion;
+    };
+    for (const Case c :
+         {Case{20, 2.6f, true}, Case{21, 3, false}, Case{20, 2.5f, false}, Case{-5, 10, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.enemy_health << " health at " << c.player_speed << " m/s");
+        game::HealthScript& enemy = vehicle("Enemy");
+        world.step();
+        player->slowMo = false;
+        world.set_time_scale(1);
+        chase.thirdPersonDistance = 6.5f;
+        enemy.currentHealth = c.enemy_health;
+        set_speed(*player, c.player_speed);
+        strike(*player, enemy.game_object());
+        EXPECT_EQ(player->slowMo, c.slow_motion);
+        EXPECT_EQ(world.time().scale, c.slow_motion ? 0.5 : 1);
+        world.step(3);
+        EXPECT_EQ(chase.thirdPersonDistance > 6.5f, c.slow_motion) << "the zoom";
+        // The zoom is the player's own: it stops with the player's routines.
+        player->stop_routine("ZoomCamera");
+        player->cancel_invoke();
+        enemy.game_object().destroy();
+    }
+}
+
+TEST_F(HealthScriptTest, APlayerAtExactlyZeroHealthSurvives) {
+    player->damageactive = false;
+    player->currentHealth = 20;
+    player->Damage(10);  // counted twice outside the delay window: 0 left
+    EXPECT_EQ(player->currentHealth, 0);
+    EXPECT_TRUE(player->enabled());
+    world.step_seconds(3);
+    EXPECT_FALSE(world.log().contains("LevelFailed"))
+        << testing::PrintToString(world.log().lines());
+    player->damageactive = false;
+    player->Damage(0.5f);
+    EXPECT_FALSE(player->enabled()) << "below 0 the player is destroyed";
 }
 
 // The intact model, the wreck and the smoke of a vehicle, all shown as authored at the start.
