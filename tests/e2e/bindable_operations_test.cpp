@@ -45,8 +45,6 @@ const std::map<std::string, std::string> kNotReached = {
      "the motorbike's on-screen controls: no level has a motorbike yet"},
     {"GameManagerScript.bikeaccelRewarse",
      "the motorbike's on-screen controls: no level has a motorbike yet"},
-    {"HealthScript.OnBackCamera",
-     "the rear-view button of a radar level: no level has a rear view yet"},
     {"HealthScript.UpdateHealth", "a repair pickup: no level places one yet"},
     {"HealthScript.reSpawnPlayerCar", "a respawn control: no level offers one yet"},
     {"MMController.Star_Rate_Work",

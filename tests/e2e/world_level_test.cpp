@@ -99,3 +99,23 @@ TEST_F(WorldLevel, RammingAnEnemyDentsTheCar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldLevel, TheRearViewButtonSwapsTheMirrorForTheRadar) {
+    load("4");
+    platform::GameObject& car = *world.find("Car");
+    platform::GameObject& mirror = car.transform().find("RearCamera")->game_object();
+    const auto* radar = car.get_component_in_children<game::RadarSystem>(true);
+    ASSERT_TRUE(radar);
+    for (const bool rear : {true, false}) {
+        SCOPED_TRACE(rear);
+        ASSERT_EQ(world.system<platform::UiSystem>().tap_object("RearViewControls/RearView"), "");
+        world.step();
+        EXPECT_EQ(mirror.active_self(), rear);
+        EXPECT_EQ(radar->enabled(), !rear);
+        EXPECT_EQ(draws("radar/background").size(), rear ? 0u : 1u);
+    }
+}
+
+}  // namespace
