@@ -1,0 +1,109 @@
+// The authored first level's ways on from its result panels and its ad breaks, played through the
+// binary headless: Next, Restart and Retry, the pause and failure placements, and a level lost by
+// its own clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/app/binary_run.h"
+#include "tests/e2e/run_report.h"
+
+namespace {
+
+using e2e::has_event;
+using e2e::json;
+using e2e::watched_active;
+
+// After the tutorial: 2.9 s of throttle into the zone, 2 s of brake; the complete panel at 22 s.
+constexpr const char* kWin = R"(
+  {"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+  {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 2.9},
+  {"at": 13.4, "hold_axis": "Vertical", "value": -1, "for": 2})";
+// Started and left standing: the 120 s clock runs out after the tutorial, the failed panel 2 s
+// later.
+constexpr const char* kStartOnly = R"({"at": 0.5, "tap": "Canvas/StartPanel/StartButton"})";
+constexpr double kLostAt = 133;
+
+class ResultPanels : public app_testing::TempDirTest {
+protected:
+    json play(const std::string& steps, double seconds) {
+        const json report = e2e::run_for_report(
+            headless_args({"--scene", "1", "--seconds", std::to_string(seconds), "--script",
+                           write_file("script.json", "[" + steps + "]").string(), "--watch",
+                           "Canvas/StartPanel", "--watch", "Canvas/InGameUI", "--watch",
+                           "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed", "--watch",
+                           "Canvas/MainMenuPanel"}),
+            dir_ / "report.json");
+        e2e::expect_script_done(report);
+        e2e::expect_clean_log(report);
+        return report;
+    }
+    static std::string scene(const json& report) { return report["scene"].value("name", ""); }
+    // The ad calls at a placement, by name, oldest first.
+    static std::vector<std::string> ads_at(const json& report, int placement) {
+        std::vector<std::string> out;
+        for (const auto& a : report.value("ads", json::array()))
+            if (a.value("placement", -1) == placement) out.push_back(a.value("name", ""));
+        return out;
+    }
+    static bool has(const std::vector<std::string>& calls, const std::string& name) {
+        return std::find(calls.begin(), calls.end(), name) != calls.end();
+    }
+};
+
+TEST_F(ResultPanels, NextGoesStraightToTheMainMenu) {
+    const json report =
+        play(std::string(kWin) + R"(, {"at": 24, "tap": "Canvas/LevelComplete/NextButton"})", 29.5);
+    EXPECT_EQ(scene(report), "NewMainMenu");
+    EXPECT_TRUE(watched_active(report, "Canvas/MainMenuPanel"));
+    EXPECT_EQ(report["preferences"].value("LevelsUnlocked", 0), 2);
+    bool hidden = false;
+    for (const auto& a : report.value("ads", json::array()))
+        hidden |= a.value("name", "") == "hide_banner";
+    EXPECT_TRUE(hidden) << "Next hides the banner";
+}
+
+TEST_F(ResultPanels, RestartOnTheCompletePanelPlaysTheLevelAgainAndKeepsTheWin) {
+    const json report = play(
+        std::string(kWin) + R"(, {"at": 24, "tap": "Canvas/LevelComplete/RestartButton"})", 26);
+    EXPECT_EQ(scene(report), "1");
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_TRUE(watched_active(report, "Canvas/StartPanel"));
+    EXPECT_EQ(report["preferences"].value("completed1", 0), 1);
+    EXPECT_EQ(report["preferences"].value("GetCoins", 0), 1000) << "paid once";
+}
+
+TEST_F(ResultPanels, ALevelLostByTheClockPaysNothingAndBreaksForTheFailureAd) {
+    const json report = play(kStartOnly, kLostAt + 3);
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
+    EXPECT_FALSE(report["preferences"].contains("completed1"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level1"));
+    const auto failure = ads_at(report, 5);
+    EXPECT_TRUE(has(failure, "show_banner"));
+    EXPECT_TRUE(has(failure, "is_interstitial_ready"));
+}
+
+TEST_F(ResultPanels, RetryOnTheFailedPanelPlaysTheLevelAgain) {
+    const json report =
+        play(std::string(kStartOnly) + R"(, {"at": )" + std::to_string(kLostAt + 1) +
+                 R"(, "tap": "Canvas/LevelFailed/RetryButton"})",
+             kLostAt + 3);
+    EXPECT_EQ(scene(report), "1");
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_TRUE(watched_active(report, "Canvas/StartPanel"));
+}
+
+TEST_F(ResultPanels, PausingBreaksForThePauseAdASecondLater) {
+    const json report = play(
+        std::string(kStartOnly) + R"(, {"at": 11, "tap": "Canvas/InGameUI/PauseButton"})", 12.5);
+    EXPECT_EQ(report["time_scale"], 0);
+    const auto pause = ads_at(report, 6);
+    EXPECT_TRUE(has(pause, "show_banner"));
+    EXPECT_TRUE(has(pause, "is_interstitial_ready"));
+}
+
+}  // namespace
