@@ -1,9 +1,9 @@
 #include "platform/ui/gui_system.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_document.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -28,29 +28,19 @@ GuiMatrix GuiMatrix::rotation_about(float degrees, Vec2 pivot) {
 GuiSystem::GuiSystem(World& world) : world_(world) {
     commands_.reserve(256);
     groups_.reserve(16);
-    if (world.config().asset_dir.empty()) return;
-    const auto file = world.config().asset_dir / "textures" / "textures.json";
+    const std::filesystem::path& assets = world.config().asset_dir;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    if (assets.empty() || !std::filesystem::exists(assets / kTexturesFile, ec)) return;
     std::string error;
-    if (!load_textures(file, error)) world.log().error(error);
+    if (!load_textures(assets, error)) world.log().error(error);
 }
 
-bool GuiSystem::load_textures(const std::filesystem::path& file, std::string& error) {
-    const std::string where = "gui: [" + file.filename().string() + "] ";
-    std::ifstream in(file);
-    if (!in) {
-        error = where + "cannot be read";
-        return false;
-    }
+bool GuiSystem::load_textures(const std::filesystem::path& asset_dir, std::string& error) {
+    nlohmann::json file;
+    if (!read_json_asset(asset_dir, kTexturesFile, file, error)) return false;
     std::vector<TextureDescription> textures;
-    try {
-        if (!parse_textures(nlohmann::json::parse(in), textures, error)) {
-            error = where + error;
-            return false;
-        }
-    } catch (const nlohmann::json::exception& e) {
-        error = where + e.what();
+    if (!parse_textures(file, textures, error)) {
+        error = std::string("gui: [") + kTexturesFile + "] " + error;
         return false;
     }
     for (auto& look : texture_looks_) look.reset();

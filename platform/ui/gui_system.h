@@ -79,9 +79,10 @@ public:
     const std::string& texture_name(TextureId id) const;
     Vec2 texture_size(TextureId id) const;
     void set_texture_size(std::string_view name, Vec2 size);
-    // Replaces every description with the file's; on a fault keeps the current ones and returns
-    // false with `error` naming the file, the texture and the key.
-    bool load_textures(const std::filesystem::path& file, std::string& error);
+    static constexpr const char* kTexturesFile = "textures/textures.json";
+    // Replaces every description with those of the asset folder's textures file; on a fault keeps
+    // the current ones and returns false with `error` naming the file, the texture and the key.
+    bool load_textures(const std::filesystem::path& asset_dir, std::string& error);
     // How a texture is drawn; null when no file describes it.
     const TextureDescription* texture_look(TextureId id) const;
 

@@ -154,11 +154,14 @@ TEST(GuiTextures, TheGamesTexturesFileDescribesTheRadar) {
 TEST(GuiTextures, ABrokenFileNamesTheTextureAndKeyAndKeepsWhatWasThere) {
     TestWorld world;
     GuiSystem& gui = world.system<GuiSystem>();
-    const auto file = std::filesystem::temp_directory_path() / "tolvaneer_gui_textures_test.json";
-    const auto write = [&](const char* text) { std::ofstream(file) << text; };
+    const auto folder = std::filesystem::temp_directory_path() / "tolvaneer_gui_textures_test";
+    std::filesystem::create_directories(folder / "textures");
+    const auto write = [&](const char* text) {
+        std::ofstream(folder / GuiSystem::kTexturesFile) << text;
+    };
     std::string error;
     write(R"({"textures": {"dot": {"size": [8, 6], "shape": "disc", "color": [1, 0, 0, 1]}}})");
-    ASSERT_TRUE(gui.load_textures(file, error)) << error;
+    ASSERT_TRUE(gui.load_textures(folder, error)) << error;
     struct Case {
         const char* text;
         const char* message;
@@ -174,18 +177,17 @@ TEST(GuiTextures, ABrokenFileNamesTheTextureAndKeyAndKeepsWhatWasThere) {
         {R"({"textures": {"dot": {"size": [8, 8], "color": [1, 2, 1, 1]}}})",
          "\"color\": expected [r, g, b, a]"},
         {R"({"dot": {}})", "expected {\"textures\""},
-        {R"({"textures": {)", "parse error"},
+        {R"({"textures": {)", "assets: [textures/textures.json] "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         write(c.text);
-        EXPECT_FALSE(gui.load_textures(file, error));
-        EXPECT_NE(error.find("gui: [tolvaneer_gui_textures_test.json] "), std::string::npos)
-            << error;
+        EXPECT_FALSE(gui.load_textures(folder, error));
+        EXPECT_NE(error.find("[textures/textures.json] "), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(gui.texture_size(gui.texture("dot")), Vec2(8, 6));
     }
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
