@@ -16,20 +16,7 @@ bool Component::is_active_and_enabled() const {
     return enabled_ && !destroying_ && object_->active_in_hierarchy();
 }
 
-void Component::refresh_runs() {
-    runs_ = started_ && enabled_ && !destroying_ && object_->active_in_hierarchy();
-}
-
-void Component::set_enabled(bool on) {
-    if (enabled_ == on) return;
-    enabled_ = on;
-    refresh_runs();
-    if (!object_->active_in_hierarchy() || destroying_) return;
-    if (on)
-        world().activate(*this);
-    else
-        world().deactivate(*this);
-}
+void Component::set_enabled(bool on) { world().lifecycle_.set_enabled(*this, on); }
 
 RoutineId Component::start_routine(Routine routine, std::string_view name) {
     return world().routines().start(std::move(routine), *this, name);

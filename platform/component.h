@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/lifecycle.h"
 #include "platform/routine.h"
 
 namespace platform {
@@ -79,24 +80,22 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Lifecycle;
     friend class RoutineScheduler;
 
+    // The lifecycle state; lifecycle.h says what each part means and changes all of it.
     GameObject* object_ = nullptr;
     World* world_ = nullptr;  // the object's, kept here so the frame hooks reach the time in one step
     Handles::Id id_;
+    Stage stage_ = Stage::Created;
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabled_called_ = false;  // on_enable ran and on_disable has not yet
+    bool enabled_called_ = false;
     bool destroying_ = false;
     bool start_queued_ = false;
-    // Started, enabled, not being destroyed, on an active object: the frame's hooks run.
     bool runs_ = false;
-    uint32_t update_index_ = 0;
-    uint32_t hook_index_[4] = {};
+    uint32_t list_slot_ = 0;  // position in the lifecycle's list of live components
+    uint32_t hook_slot_[kHookCount] = {};
     std::vector<RoutineId> routines_;
-
-    void refresh_runs();
 };
 
 }  // namespace platform

@@ -37,12 +37,7 @@ Component& GameObject::add_component(const TypeInfo& type) {
     c.object_ = this;
     c.world_ = &world_;
     components_.push_back(std::move(owned));
-    if (scene_ && scene_->live()) world_.register_component(c);
-    if (active_in_hierarchy_) {
-        c.awoken_ = true;
-        c.awake();
-        if (c.enabled_ && !c.destroying_ && active_in_hierarchy_) world_.activate(c);
-    }
+    world_.lifecycle_.attached(c);
     return c;
 }
 
@@ -52,44 +47,16 @@ Component* GameObject::get_component(const TypeInfo& type) const {
     return nullptr;
 }
 
+bool GameObject::scene_live() const { return scene_ && scene_->live(); }
+
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
     const Transform* p = transform_.parent_;
-    refresh_active(p ? p->owner_.active_in_hierarchy_ : (scene_ && scene_->live()));
+    world_.lifecycle_.refresh_active(*this, p ? p->owner_.active_in_hierarchy_ : scene_live());
 }
 
-void GameObject::refresh_active(bool parent_active) {
-    const bool now = parent_active && active_self_ && scene_ && scene_->live() && !destroying_;
-    if (now != active_in_hierarchy_) {
-        active_in_hierarchy_ = now;
-        // Index loops: a callback may add components or children.
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component& c = *components_[i];
-            if (c.destroying_) continue;
-            if (now) {
-                if (!c.awoken_) {
-                    c.awoken_ = true;
-                    c.awake();
-                    if (!active_in_hierarchy_) return;  // awake turned the object off again
-                }
-                if (c.enabled_) world_.activate(c);
-                if (!active_in_hierarchy_) return;
-            } else {
-                world_.deactivate(c);
-                world_.routines().stop_owned_by(c);
-            }
-        }
-    }
-    const std::vector<Transform*> children = transform_.children_;
-    for (Transform* child : children)
-        if (child->parent_ == &transform_) child->owner_.refresh_active(active_in_hierarchy_);
-}
-
-void GameObject::destroy() {
-    if (destroying_) return;
-    world_.schedule_destroy(*this);
-}
+void GameObject::destroy() { world_.lifecycle_.destroy_later(*this); }
 
 // Transform
 
@@ -199,7 +166,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         const Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3(1);
         local_scale_ = world_scale / glm::max(ps, Vec3(1e-6f));
     }
-    owner_.refresh_active(parent_ ? parent_->owner_.active_in_hierarchy_ : (owner_.scene_ && owner_.scene_->live()));
+    owner_.world_.lifecycle_.refresh_active(owner_, parent_ ? parent_->owner_.active_in_hierarchy_ : owner_.scene_live());
 }
 
 }  // namespace platform

@@ -70,6 +70,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Lifecycle;
     friend class Scene;
 
     GameObject& owner_;
@@ -151,11 +152,13 @@ public:
 
 private:
     friend class World;
+    friend class Lifecycle;
     friend class Scene;
     friend class Transform;
     friend class Component;
 
-    void refresh_active(bool parent_active);
+    // Whether this object's root is in a live scene: what a root's activity follows.
+    bool scene_live() const;
 
     World& world_;
     Scene* scene_ = nullptr;

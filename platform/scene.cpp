@@ -14,7 +14,7 @@ GameObject& Scene::create_object(std::string name) {
     GameObject& o = *owned;
     add(std::move(owned));
     add_root(o);
-    if (live_) o.refresh_active(true);
+    if (live_) world_.lifecycle_.refresh_active(o, true);
     return o;
 }
 
@@ -25,7 +25,7 @@ void Scene::add(std::unique_ptr<GameObject> object) {
     objects_.push_back(std::move(object));
     if (live_) {
         world_.tag_added(o);
-        for (auto& c : o.components_) world_.register_component(*c);
+        for (auto& c : o.components_) world_.lifecycle_.add(*c);
     }
 }
 
@@ -34,7 +34,7 @@ std::unique_ptr<GameObject> Scene::take(GameObject& object) {
     ++holes_;
     if (live_) {
         world_.tag_removed(object);
-        for (auto& c : object.components_) world_.unregister_component(*c);
+        for (auto& c : object.components_) world_.lifecycle_.remove(*c);
     }
     if (!object.transform_.parent_) remove_root(object);
     object.scene_ = nullptr;

@@ -34,6 +34,7 @@ public:
 
 private:
     friend class World;
+    friend class Lifecycle;
     friend class GameObject;
     friend class Transform;
 

@@ -48,14 +48,11 @@ struct RoutineInfo {
     std::function<Routine(Component&, std::span<const Value>)> make;
 };
 
-// The per-frame hooks a component type overrides; the world calls each hook only on those.
-enum FrameHook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGui = 8 };
-
 class TypeInfo {
 public:
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
-    uint8_t frame_hooks = 0;
+    HookMask frame_hooks;  // the per-frame hooks the type overrides; only those are called
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<RoutineInfo> routines;
@@ -162,11 +159,11 @@ TypeInfo build_type(std::string name, void (*describe)(TypeBuilder<T>&)) {
     info.name = std::move(name);
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     // An inherited hook names Component's member; an override names T's.
-    info.frame_hooks =
-        (std::is_same_v<decltype(&T::fixed_update), void (Component::*)()> ? 0 : kFixedUpdate) |
-        (std::is_same_v<decltype(&T::update), void (Component::*)()> ? 0 : kUpdate) |
-        (std::is_same_v<decltype(&T::late_update), void (Component::*)()> ? 0 : kLateUpdate) |
-        (std::is_same_v<decltype(&T::on_gui), void (Component::*)()> ? 0 : kOnGui);
+    using Inherited = void (Component::*)();
+    if (!std::is_same_v<decltype(&T::fixed_update), Inherited>) info.frame_hooks.add(Hook::FixedUpdate);
+    if (!std::is_same_v<decltype(&T::update), Inherited>) info.frame_hooks.add(Hook::Update);
+    if (!std::is_same_v<decltype(&T::late_update), Inherited>) info.frame_hooks.add(Hook::LateUpdate);
+    if (!std::is_same_v<decltype(&T::on_gui), Inherited>) info.frame_hooks.add(Hook::OnGui);
     TypeBuilder<T> builder(info);
     describe(builder);
     return info;

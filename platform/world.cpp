@@ -33,7 +33,6 @@ World::World(WorldConfig config) : config_(std::move(config)) {
     random_.seed(config_.seed);
     active_ = std::make_unique<Scene>(*this, "", -1, true);
     kept_ = std::make_unique<Scene>(*this, "KeptAlive", -1, true);
-    components_.reserve(1024);
 }
 
 World::~World() {
@@ -72,11 +71,10 @@ void World::show_prefs_notices() {
 void World::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        if (Component* c = components_[i]; c && !c->destroying_) c->on_application_quit();
+    lifecycle_.quit();
     for (Scene* scene : {active_.get(), kept_.get()}) {
         const std::vector<GameObject*> roots = scene->roots();
-        for (GameObject* o : roots) destroy_now(*o);
+        for (GameObject* o : roots) lifecycle_.destroy_now(*o);
         scene->compact();
     }
     invokes_.clear();
@@ -105,118 +103,30 @@ void World::step_frame(double real_dt) {
     ++time_.frame_count;
 
     if (!pending_load_.empty()) perform_load();
-    run_starts();
+    lifecycle_.run_starts();
 
     // A tiny tolerance keeps a 1/60 s frame from losing a step to rounding.
     while (time_.fixed_time + time_.fixed_delta <= time_.time + 1e-9) {
         time_.fixed_time += time_.fixed_delta;
         time_.in_fixed_step = true;
-        run_hook(0, [](Component& c) { c.fixed_update(); });
+        lifecycle_.run(Hook::FixedUpdate);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(time_.fixed_delta);
         time_.in_fixed_step = false;
     }
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->dispatch_input();
-    run_hook(1, [](Component& c) { c.update(); });
+    lifecycle_.run(Hook::Update);
     routines_.resume_due();
     run_invokes();
-    run_hook(2, [](Component& c) { c.late_update(); });
+    lifecycle_.run(Hook::LateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->late_frame();
-    run_hook(3, [](Component& c) { c.on_gui(); });
+    lifecycle_.run(Hook::OnGui);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_gui();
 
     routines_.resume_end_of_frame();
     run_deferred_destroys();
 
     commit_prefs();
-}
-
-template <class Call>
-void World::run_hook(int hook, Call call) {
-    // Components added during the pass wait for the next frame.
-    const std::vector<Component*>& list = hooks_[hook];
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->runs_) call(*c);
-    }
-}
-
-namespace {
-
-// An object whose destroy was called, or whose ancestor's was, goes at the end of this frame.
-bool going_to_be_destroyed(const GameObject& o) {
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        if (t->game_object().is_destroying()) return true;
-    return false;
-}
-
-}  // namespace
-
-void World::run_starts() {
-    // Starts may enable further components; those start in the same pass.
-    while (!pending_start_.empty()) {
-        pending_start_spare_.clear();
-        std::swap(pending_start_, pending_start_spare_);
-        for (Component* c : pending_start_spare_) {
-            c->start_queued_ = false;
-            if (c->started_ || c->destroying_ || !c->enabled_ || !c->object_->active_in_hierarchy_) continue;
-            if (going_to_be_destroyed(*c->object_)) continue;
-            c->started_ = true;
-            c->refresh_runs();
-            c->start();
-        }
-    }
-    pending_start_spare_.clear();
-}
-
-// ---- lifecycle ----
-
-void World::activate(Component& c) {
-    c.refresh_runs();
-    if (c.enabled_called_) return;
-    c.enabled_called_ = true;
-    if (!c.started_ && !c.start_queued_) {
-        c.start_queued_ = true;
-        pending_start_.push_back(&c);
-    }
-    c.on_enable();
-}
-
-void World::deactivate(Component& c) {
-    c.refresh_runs();
-    if (!c.enabled_called_) return;
-    c.enabled_called_ = false;
-    c.on_disable();
-}
-
-void World::register_component(Component& c) {
-    c.update_index_ = static_cast<uint32_t>(components_.size());
-    components_.push_back(&c);
-    const uint8_t hooks = c.type().frame_hooks;
-    for (int h = 0; h < 4; ++h)
-        if (hooks & (1u << h)) {
-            c.hook_index_[h] = static_cast<uint32_t>(hooks_[h].size());
-            hooks_[h].push_back(&c);
-        }
-}
-
-void World::unregister_component(Component& c) {
-    if (c.update_index_ < components_.size() && components_[c.update_index_] == &c) {
-        components_[c.update_index_] = nullptr;
-        ++component_holes_;
-    }
-    for (int h = 0; h < 4; ++h) {
-        auto& list = hooks_[h];
-        if (c.hook_index_[h] < list.size() && list[c.hook_index_[h]] == &c) {
-            list[c.hook_index_[h]] = nullptr;
-            ++hook_holes_[h];
-        }
-    }
-    if (c.start_queued_) {
-        std::erase(pending_start_, &c);
-        c.start_queued_ = false;
-    }
 }
 
 void World::tag_added(GameObject& o) {
@@ -247,7 +157,7 @@ GameObject& World::create_object(std::string name, Transform* parent) {
     scene.add(std::move(owned));
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
-    o.refresh_active(parent->owner_.active_in_hierarchy_);
+    lifecycle_.refresh_active(o, parent->owner_.active_in_hierarchy_);
     return o;
 }
 
@@ -316,10 +226,10 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     if (parent) {
         root.transform_.parent_ = parent;
         parent->children_.push_back(&root.transform_);
-        root.refresh_active(parent->owner_.active_in_hierarchy_);
+        lifecycle_.refresh_active(root, parent->owner_.active_in_hierarchy_);
     } else {
         target.add_root(root);
-        root.refresh_active(target.live());
+        lifecycle_.refresh_active(root, target.live());
     }
     return root;
 }
@@ -348,80 +258,13 @@ void World::keep_alive(GameObject& object) {
 
 bool World::is_kept_alive(const GameObject& object) const { return object.scene_ == kept_.get(); }
 
-void World::destroy(Component& component) {
-    if (component.destroying_) return;
-    component.destroying_ = true;
-    component.refresh_runs();
-    component_destroy_queue_.emplace_back(&component);
-}
-
-void World::schedule_destroy(GameObject& o) {
-    o.destroying_ = true;
-    destroy_queue_.emplace_back(&o);
-}
-
-void World::destroy_now(GameObject& o) {
-    Ref<GameObject> self(&o);
-    const std::vector<Transform*> children = o.transform_.children_;
-    for (Transform* child : children) destroy_now(child->owner_);
-    if (!self) return;
-    o.destroying_ = true;
-    const bool was_active = o.active_in_hierarchy_;
-    o.active_in_hierarchy_ = false;
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (was_active) deactivate(c);
-        routines_.stop_owned_by(c);
-        cancel_invoke(c, {});
-        c.destroying_ = true;
-        c.refresh_runs();
-        if (c.awoken_) c.on_destroy();
-    }
-    if (!self) return;
-    if (Transform* p = o.transform_.parent_) std::erase(p->children_, &o.transform_);
-    o.transform_.parent_ = nullptr;
-    for (Transform* child : o.transform_.children_) child->parent_ = nullptr;
-    o.transform_.children_.clear();
-    if (o.scene_) o.scene_->take(o);  // the returned owner deletes the object here
-}
-
-void World::destroy_component_now(Component& c) {
-    GameObject& o = *c.object_;
-    if (o.active_in_hierarchy_) deactivate(c);
-    routines_.stop_owned_by(c);
-    cancel_invoke(c, {});
-    if (c.awoken_) c.on_destroy();
-    if (o.scene_ && o.scene_->live()) unregister_component(c);
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != o.components_.end()) o.components_.erase(it);
-}
+void World::destroy(Component& component) { lifecycle_.destroy_later(component); }
 
 void World::run_deferred_destroys() {
-    // on_destroy may destroy further objects; those go in this same pass.
-    while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
-        auto components = std::move(component_destroy_queue_);
-        component_destroy_queue_.clear();
-        for (auto& c : components)
-            if (c) destroy_component_now(*c);
-        auto objects = std::move(destroy_queue_);
-        destroy_queue_.clear();
-        for (auto& o : objects)
-            if (o) destroy_now(*o);
-    }
+    lifecycle_.run_deferred_destroys();
     active_->compact();
     kept_->compact();
-    if (component_holes_ > 0) {
-        std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->update_index_ = static_cast<uint32_t>(i);
-        component_holes_ = 0;
-    }
-    for (int h = 0; h < 4; ++h) {
-        if (hook_holes_[h] == 0) continue;
-        auto& list = hooks_[h];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hook_index_[h] = static_cast<uint32_t>(i);
-        hook_holes_[h] = 0;
-    }
+    lifecycle_.compact();
 }
 
 // ---- finding ----
@@ -506,18 +349,18 @@ void World::perform_load() {
     }
 
     const std::vector<GameObject*> roots = active_->roots();
-    for (GameObject* o : roots) destroy_now(*o);
+    for (GameObject* o : roots) lifecycle_.destroy_now(*o);
     for (auto& s : systems_) s->scene_unloaded();
 
     active_ = std::move(staging);
     active_->live_ = true;
     for (const auto& o : active_->objects()) {
         tag_added(*o);
-        for (auto& c : o->components_) register_component(*c);
+        for (auto& c : o->components_) lifecycle_.add(*c);
     }
     const std::vector<GameObject*> new_roots = active_->roots();
     activating_scene_ = true;
-    for (GameObject* o : new_roots) o->refresh_active(true);
+    for (GameObject* o : new_roots) lifecycle_.refresh_active(*o, true);
     activating_scene_ = false;
 }
 

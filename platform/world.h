@@ -16,7 +16,8 @@
 //  8. Routines waiting for the end of the frame resume; deferred destroys are carried out.
 //  9. The frame's preference writes are committed as one transaction (see Preferences).
 // Activation is immediate: awake and on_enable run inside set_active, add_component and the
-// scene's creation, so the code that shows a panel sees its contents enabled at once.
+// scene's creation, so the code that shows a panel sees its contents enabled at once. Every such
+// transition is the lifecycle's (lifecycle.h).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"
+#include "platform/lifecycle.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -109,14 +111,14 @@ public:
     bool findable(const GameObject& o) const;
     template <class T>
     T* find_object_of_type() const {
-        for (Component* c : components_)
+        for (Component* c : lifecycle_.components())
             if (c && !c->destroying_ && findable(*c->object_))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T>
     void find_objects_of_type(std::vector<T*>& out) const {
-        for (Component* c : components_)
+        for (Component* c : lifecycle_.components())
             if (c && !c->destroying_ && findable(*c->object_))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
@@ -173,11 +175,12 @@ public:
     bool quit_requested() const { return quit_requested_; }
     void shutdown();
 
-    std::size_t component_count() const { return components_.size() - component_holes_; }
+    std::size_t component_count() const { return lifecycle_.count(); }
 
 private:
     friend class GameObject;
     friend class Component;
+    friend class Lifecycle;
     friend class Scene;
     friend class Transform;
 
@@ -188,24 +191,12 @@ private:
         uint64_t order;
     };
 
-    void register_component(Component& c);
-    void unregister_component(Component& c);
     void tag_added(GameObject& o);
     void tag_removed(GameObject& o);
-    void schedule_destroy(GameObject& o);
-    void schedule_destroy(Component& c);
-    void destroy_now(GameObject& o);
-    void destroy_component_now(Component& c);
     void perform_load();
     void show_prefs_notices();
-    void run_starts();
     void run_invokes();
     void run_deferred_destroys();
-    template <class Call>
-    void run_hook(int hook, Call call);
-    void activate(Component& c);
-    void deactivate(Component& c);
-    void discard_staging(Scene& staging);
     void move_subtree(GameObject& object, Scene& to);
 
     WorldConfig config_;
@@ -221,15 +212,7 @@ private:
     std::vector<std::string> build_list_;
     std::string pending_load_;
 
-    std::vector<Component*> components_;  // every component of the live scenes, for finding and quitting
-    std::size_t component_holes_ = 0;
-    // Per frame hook (fixed_update, update, late_update, on_gui): the components whose type has it.
-    std::vector<Component*> hooks_[4];
-    std::size_t hook_holes_[4] = {};
-    std::vector<Component*> pending_start_;
-    std::vector<Component*> pending_start_spare_;
-    std::vector<Ref<GameObject>> destroy_queue_;
-    std::vector<Ref<Component>> component_destroy_queue_;
+    Lifecycle lifecycle_{*this};
     std::map<std::string, std::vector<GameObject*>, std::less<>> tags_;
     std::vector<Invoke> invokes_;
     uint64_t invoke_order_ = 0;
