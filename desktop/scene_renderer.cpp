@@ -45,9 +45,6 @@ platform::Mat4 light_matrix(const platform::Camera& camera, const Vec3& sun) {
            view;
 }
 
-uint64_t key_of(const platform::Handles::Id& id) {
-    return uint64_t{id.index} << 32 | id.generation;
-}
 
 }  // namespace
 
@@ -401,7 +398,7 @@ void SceneRenderer::find_flares(platform::World& world, const platform::Camera& 
         if (!camera.sees_layer(o.layer())) continue;
         const Vec4 clip = view_projection * Vec4(o.transform().position(), 1);
         const bool in_view = clip.w > 0 && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w;
-        const uint64_t key = key_of(flare->handle_id());
+        const uint64_t key = platform::Handles::key(flare->handle_id());
         float& fade = flare_fade_[key];
         if (std::find(flares_seen_.begin(), flares_seen_.end(), key) == flares_seen_.end()) {
             flares_seen_.push_back(key);

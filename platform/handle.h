@@ -1,40 +1,39 @@
 #pragma once
-// Generation-checked handles. Every scene object and component takes a slot in one process-wide
-// table; destroying it bumps the slot's generation, so an old handle reads as empty and a new
-// object in the same slot never revives it. Slot 0 is never used, so a zero handle is null.
+// Generation-checked handles. Every scene object and component takes an id from one
+// process-wide pool (id_pool.h); destroying it moves the slot's generation on, so an old handle
+// reads as empty and a new object in the same slot never revives it. A zero handle is null.
 #include <cstdint>
 #include <type_traits>
-#include <vector>
+
+#include "platform/id_pool.h"
 
 namespace platform {
 
 class Component;
 class GameObject;
 
-struct HandleSlot {
-    void* target = nullptr;
-    uint32_t generation = 1;
-};
-
 class Handles {
 public:
-    struct Id {
-        uint32_t index = 0;
-        uint32_t generation = 0;
-        friend bool operator==(const Id&, const Id&) = default;
-    };
+    using Id = PoolId;
 
-    static Id acquire(void* target);
-    static void release(Id id);
-    static void* resolve(Id id) {
-        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-        const HandleSlot& s = slots_[id.index];
-        return s.generation == id.generation ? s.target : nullptr;
+    static Id acquire(void* target) {
+        const Id id = pool_.acquire();
+        pool_[id.index] = target;
+        return id;
     }
+    static void release(Id id) {
+        if (void** target = pool_.find(id)) *target = nullptr;
+        pool_.release(id);
+    }
+    static void* resolve(Id id) {
+        void* const* target = pool_.find(id);
+        return target ? *target : nullptr;
+    }
+    // One number per id, for maps keyed by handle.
+    static uint64_t key(Id id) { return (uint64_t{id.index} << 32) | id.generation; }
 
 private:
-    static inline std::vector<HandleSlot> slots_{HandleSlot{}};
-    static inline std::vector<uint32_t> free_;
+    static inline IdPool<void*> pool_;
 };
 
 // Slots hold objects as GameObject* and every component as Component*.

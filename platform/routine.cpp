@@ -18,40 +18,30 @@ RoutineScheduler::~RoutineScheduler() { stop_all(); }
 RoutineId RoutineScheduler::start(Routine routine, Component& owner, std::string_view name) {
     Routine::Handle h = routine.release();
     if (!h) return {};
-    uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    Slot& s = slots_[slot];
+    const RoutineId id = slots_.acquire();
+    Slot& s = slots_[id.index];
     s.handle = h;
     s.owner = &owner;
     s.name.assign(name);
     s.running = false;
     s.stop_requested = false;
     h.promise().scheduler = this;
-    h.promise().slot = slot;
+    h.promise().slot = id.index;
     ++live_;
-    const RoutineId id{slot, s.generation};
     owner.routines_.push_back(id);
     resume(id);
     return alive(id) ? id : RoutineId{};
 }
 
 bool RoutineScheduler::alive(RoutineId id) const {
-    return id.slot != 0 && id.slot < slots_.size() && slots_[id.slot].generation == id.generation &&
-           slots_[id.slot].handle;
+    const Slot* s = slots_.find(id);
+    return s && s->handle;
 }
 
-bool RoutineScheduler::is_running(RoutineId id) const {
-    return alive(id) && !slots_[id.slot].stop_requested;
-}
+bool RoutineScheduler::is_running(RoutineId id) const { return alive(id) && !slots_[id.index].stop_requested; }
 
 void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
-    const RoutineId id{slot, slots_[slot].generation};
+    const RoutineId id = slots_.id_of(slot);
     // Time stands still within a frame, so a wait that is already over belongs to the next frame.
     if (kind == WaitKind::Scaled && time_.time + seconds <= time_.time) kind = WaitKind::NextFrame;
     if (kind == WaitKind::Real && time_.realtime + seconds <= time_.realtime) kind = WaitKind::NextFrame;
@@ -75,13 +65,13 @@ void RoutineScheduler::suspend(uint32_t slot, WaitKind kind, double seconds) {
 
 void RoutineScheduler::resume(RoutineId id) {
     if (!alive(id)) return;
-    Slot& s = slots_[id.slot];
+    Slot& s = slots_[id.index];
     if (s.stop_requested || s.running) return;
     s.running = true;
     Routine::Handle h = s.handle;
     h.resume();
     // The slots vector may have grown while the routine ran.
-    Slot& after = slots_[id.slot];
+    Slot& after = slots_[id.index];
     after.running = false;
     if (h.promise().error) {
         try {
@@ -91,42 +81,40 @@ void RoutineScheduler::resume(RoutineId id) {
         } catch (...) {
             log_.error(std::string("routines: [") + after.name + "] stopped by an error");
         }
-        finish(id.slot);
+        finish(id.index);
     } else if (h.done() || after.stop_requested) {
-        finish(id.slot);
+        finish(id.index);
     }
 }
 
 void RoutineScheduler::finish(uint32_t slot) {
     Slot& s = slots_[slot];
     if (!s.handle) return;
-    const RoutineId id{slot, s.generation};
+    const RoutineId id = slots_.id_of(slot);
     if (s.owner) std::erase(s.owner->routines_, id);
     Routine::Handle h = s.handle;
     s.handle = {};
     s.owner = nullptr;
     s.name.clear();
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
-    free_.push_back(slot);
+    slots_.release(id);
     --live_;
     h.destroy();
 }
 
 void RoutineScheduler::stop(RoutineId id) {
     if (!alive(id)) return;
-    Slot& s = slots_[id.slot];
+    Slot& s = slots_[id.index];
     if (s.running) {
         s.stop_requested = true;  // torn down once it suspends
         return;
     }
-    finish(id.slot);
+    finish(id.index);
 }
 
 void RoutineScheduler::stop_named(const Component& owner, std::string_view name) {
     const auto ids = owner.routines_;
     for (RoutineId id : ids)
-        if (alive(id) && slots_[id.slot].name == name) stop(id);
+        if (alive(id) && slots_[id.index].name == name) stop(id);
 }
 
 void RoutineScheduler::stop_owned_by(Component& owner) {
@@ -135,8 +123,8 @@ void RoutineScheduler::stop_owned_by(Component& owner) {
 }
 
 void RoutineScheduler::stop_all() {
-    for (uint32_t i = 1; i < slots_.size(); ++i)
-        if (slots_[i].handle) stop({i, slots_[i].generation});
+    for (uint32_t i = 1; i < slots_.end(); ++i)
+        if (slots_[i].handle) stop(slots_.id_of(i));
     scaled_.clear();
     real_.clear();
     next_frame_.clear();

@@ -3,7 +3,8 @@
 //   co_await wait_seconds(2);     // scaled game time; stands still while the time scale is 0
 //   co_await wait_realtime(1);    // real time; runs on during a pause
 //   co_await next_frame();        // resumes in the next frame (as does a wait of 0 seconds)
-//   co_await end_of_frame();      // resumes at the end of this frame, after rendering
+//   co_await end_of_frame();      // resumes at the end of this frame, after the GUI pass (the
+//                                 // desktop window draws once the frame has returned)
 // Starting a routine runs it at once up to its first wait. It belongs to the component that
 // started it and ends when that component's object is deactivated or destroyed, or at a scene
 // load. Disabling the component alone does not stop it.
@@ -15,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/id_pool.h"
+
 namespace platform {
 
 class Component;
@@ -22,12 +25,7 @@ class Log;
 struct Time;
 class RoutineScheduler;
 
-struct RoutineId {
-    uint32_t slot = 0;
-    uint32_t generation = 0;
-    explicit operator bool() const { return slot != 0; }
-    friend bool operator==(const RoutineId&, const RoutineId&) = default;
-};
+using RoutineId = PoolId;
 
 class [[nodiscard]] Routine {
 public:
@@ -113,7 +111,6 @@ private:
         Routine::Handle handle;
         Component* owner = nullptr;
         std::string name;
-        uint32_t generation = 1;
         bool running = false;
         bool stop_requested = false;
     };
@@ -141,8 +138,7 @@ private:
 
     const Time& time_;
     Log& log_;
-    std::vector<Slot> slots_{Slot{}};
-    std::vector<uint32_t> free_;
+    IdPool<Slot> slots_;
     std::vector<Timed> scaled_, real_;
     std::vector<FrameWait> next_frame_, next_frame_spare_;
     std::vector<RoutineId> end_of_frame_, end_of_frame_spare_;
