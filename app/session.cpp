@@ -127,10 +127,7 @@ void Session::check_start_scene() {
     if (start_error_.empty() && w.active_scene_name() == start_scene_ && !start_scene_.empty()) return;
     if (start_error_.empty()) {
         // The loader's own line says why, for example a broken field in the scene file.
-        start_error_ = "the scene did not load";
-        const std::string subject = fmt::format("[{}]", start_scene_);
-        for (const std::string& line : w.log().lines(platform::LogLevel::Error))
-            if (line.find(subject) != std::string::npos) start_error_ = line;
+        start_error_ = w.last_load_error().empty() ? "the scene did not load" : w.last_load_error();
     }
     end_ = EndReason::StartSceneFailed;
 }

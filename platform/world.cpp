@@ -108,10 +108,8 @@ void World::step_frame(double real_dt) {
     // A tiny tolerance keeps a 1/60 s frame from losing a step to rounding.
     while (time_.fixed_time + time_.fixed_delta <= time_.time + 1e-9) {
         time_.fixed_time += time_.fixed_delta;
-        time_.in_fixed_step = true;
         lifecycle_.run(Hook::FixedUpdate);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(time_.fixed_delta);
-        time_.in_fixed_step = false;
     }
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->dispatch_input();
@@ -166,10 +164,9 @@ namespace {
 class CloneMap : public RefRemap {
 public:
     Handles::Id map(Handles::Id id) const override {
-        auto it = ids.find(key(id));
+        auto it = ids.find(Handles::key(id));
         return it == ids.end() ? id : it->second;
     }
-    static uint64_t key(Handles::Id id) { return (uint64_t(id.index) << 32) | id.generation; }
     std::unordered_map<uint64_t, Handles::Id> ids;
 };
 
@@ -197,14 +194,14 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
             o.transform_.parent_ = under;
             under->children_.push_back(&o.transform_);
         }
-        map.ids[CloneMap::key(src.id_)] = o.id_;
+        map.ids[Handles::key(src.id_)] = o.id_;
         for (const auto& c : src.components_) {
             if (c->destroying_ || !c->type().create) continue;
             std::unique_ptr<Component> n = c->type().create();
             n->object_ = &o;
             n->world_ = this;
             n->enabled_ = c->enabled_;
-            map.ids[CloneMap::key(c->id_)] = n->id_;
+            map.ids[Handles::key(c->id_)] = n->id_;
             pairs.emplace_back(c.get(), n.get());
             o.components_.push_back(std::move(n));
         }
@@ -319,7 +316,7 @@ void World::load_scene(std::string_view name) { pending_load_.assign(name); }
 
 void World::load_scene(int build_index) {
     if (build_index < 0 || build_index >= static_cast<int>(build_list_.size())) {
-        log_.error("scenes: [" + std::to_string(build_index) + "] no scene at that build index");
+        load_failed("scenes: [" + std::to_string(build_index) + "] no scene at that build index");
         return;
     }
     pending_load_ = build_list_[static_cast<std::size_t>(build_index)];
@@ -330,7 +327,7 @@ void World::perform_load() {
     const std::string name = std::move(pending_load_);
     pending_load_.clear();
     if (!source_) {
-        log_.error("scenes: [" + name + "] no scene source to load from");
+        load_failed("scenes: [" + name + "] no scene source to load from");
         return;
     }
     const auto it = std::find(build_list_.begin(), build_list_.end(), name);
@@ -344,9 +341,10 @@ void World::perform_load() {
         error = e.what();
     }
     if (!ok) {
-        log_.error("scenes: [" + name + "] not loaded: " + error);
+        load_failed("scenes: [" + name + "] not loaded: " + error);
         return;
     }
+    last_load_error_.clear();
 
     const std::vector<GameObject*> roots = active_->roots();
     for (GameObject* o : roots) lifecycle_.destroy_now(*o);
@@ -362,6 +360,11 @@ void World::perform_load() {
     activating_scene_ = true;
     for (GameObject* o : new_roots) lifecycle_.refresh_active(*o, true);
     activating_scene_ = false;
+}
+
+void World::load_failed(std::string line) {
+    log_.error(line);
+    last_load_error_ = std::move(line);
 }
 
 // ---- delayed calls ----

@@ -130,6 +130,8 @@ public:
     void load_scene(std::string_view name);
     void load_scene(int build_index);
     bool load_pending() const { return !pending_load_.empty(); }
+    // The error line of the last load that failed; empty once a load succeeds.
+    const std::string& last_load_error() const { return last_load_error_; }
     const std::string& active_scene_name() const { return active_->name(); }
     int active_scene_index() const { return active_->build_index(); }
 
@@ -194,6 +196,7 @@ private:
     void tag_added(GameObject& o);
     void tag_removed(GameObject& o);
     void perform_load();
+    void load_failed(std::string line);
     void show_prefs_notices();
     void run_invokes();
     void run_deferred_destroys();
@@ -211,6 +214,7 @@ private:
     SceneSource* source_ = nullptr;
     std::vector<std::string> build_list_;
     std::string pending_load_;
+    std::string last_load_error_;
 
     Lifecycle lifecycle_{*this};
     std::map<std::string, std::vector<GameObject*>, std::less<>> tags_;

@@ -89,8 +89,14 @@ TEST_F(SceneTest, AFailedLoadLeavesTheCurrentSceneAsItWas) {
     EXPECT_EQ(world.active_scene_name(), "Splash");
     EXPECT_NE(world.find("root-Splash/child"), nullptr);
     EXPECT_TRUE(world.log().contains("scenes: [Nowhere] not loaded: no such scene"));
+    EXPECT_EQ(world.last_load_error(), "scenes: [Nowhere] not loaded: no such scene");
     world.load_scene(7);
     EXPECT_TRUE(world.log().contains("scenes: [7] no scene at that build index"));
+    EXPECT_EQ(world.last_load_error(), "scenes: [7] no scene at that build index");
+
+    world.load_scene("Menu");
+    world.step();
+    EXPECT_EQ(world.last_load_error(), "") << "a load that succeeds clears the last error";
 }
 
 TEST_F(SceneTest, ObjectsOfALoadedSceneWakeOnlyWhenTheSceneIsComplete) {
