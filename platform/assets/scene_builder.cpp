@@ -1,7 +1,6 @@
 #include "platform/assets/scene_builder.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -16,8 +15,6 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::string_view kUntagged = "Untagged";
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw AssetError{where + ": " + what}; }
 
@@ -374,44 +371,13 @@ void SceneBuilder::register_id(const std::string& key, std::size_t object, const
 // ---- making the objects ----
 
 void SceneBuilder::create(Scene& into) {
-    // Tags must not be set on objects of a scene that is not live (GameObject::set_tag would index
-    // them in the world's tag index, which only the live scenes belong in). A tagged object is
-    // therefore cloned from a prototype that stands in no scene, and a clone needs a parent in
-    // `into` to land there: an existing root, else the first untagged object of the plan made up
-    // front, else a placeholder that is destroyed at the end of the frame.
-    GameObject proto(world_, "");
-    GameObject* anchor = into.roots().empty() ? nullptr : into.roots().front();
-    GameObject* placeholder = nullptr;
-    if (!anchor) {
-        for (PlannedObject& p : objects_) {
-            if (p.tag != kUntagged) continue;
-            anchor = p.made = &into.create_object(p.name);
-            break;
-        }
-    }
-    if (!anchor && !objects_.empty()) anchor = placeholder = &into.create_object("");
-    for (const std::size_t root : roots_) make_object(root, nullptr, into, *anchor, proto);
-    if (placeholder) placeholder->destroy();
+    for (const std::size_t root : roots_) make_object(root, nullptr, into);
 }
 
-void SceneBuilder::make_object(std::size_t index, GameObject* parent, Scene& into, GameObject& anchor,
-                               GameObject& proto) {
+void SceneBuilder::make_object(std::size_t index, GameObject* parent, Scene& into) {
     PlannedObject& p = objects_[index];
-    GameObject* o = p.made;
-    if (o) {
-        // The anchor, made first: move it to its place now that its earlier siblings exist.
-        if (parent)
-            o->transform().set_parent(&parent->transform(), false);
-        else
-            o->transform().set_sibling_index(INT_MAX);
-    } else if (p.tag == kUntagged) {
-        o = parent ? &world_.create_object(p.name, &parent->transform()) : &into.create_object(p.name);
-    } else {
-        proto.set_name(p.name);
-        proto.set_tag(p.tag);
-        o = &world_.instantiate(proto, parent ? &parent->transform() : &anchor.transform());
-        if (!parent) o->transform().set_parent(nullptr, false);
-    }
+    GameObject* o = parent ? &world_.create_object(p.name, &parent->transform()) : &into.create_object(p.name);
+    o->set_tag(p.tag);
     p.made = o;
     o->set_layer(p.layer);
     o->transform().set_local_position(p.position);
@@ -422,7 +388,7 @@ void SceneBuilder::make_object(std::size_t index, GameObject* parent, Scene& int
         c.made = &o->add_component(*c.type);
         c.made->set_enabled(c.enabled);
     }
-    for (const std::size_t child : p.children) make_object(child, o, into, anchor, proto);
+    for (const std::size_t child : p.children) make_object(child, o, into);
 }
 
 void SceneBuilder::read_fields() {

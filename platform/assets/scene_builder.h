@@ -114,7 +114,7 @@ private:
     void register_id(const std::string& key, std::size_t object, const std::string& where);
 
     void create(Scene& into);
-    void make_object(std::size_t index, GameObject* parent, Scene& into, GameObject& anchor, GameObject& proto);
+    void make_object(std::size_t index, GameObject* parent, Scene& into);
     void read_fields();
 
     World& world_;
