@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kTimerTickName = "TimerTick";
 
-void show(const GameManagerScript::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
 void set_interactable(const GameManagerScript::ObjectRef& object, bool on) {
     if (!object) return;
     if (auto* button = object->get_component<platform::Button>()) button->interactable = on;

@@ -34,10 +34,6 @@ int add_coins(int balance, int change) {
     return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void show(const UIController::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
 void set_text(const UIController::TextRef& text, int value) {
     if (text) text->text = platform::to_text(value);
 }

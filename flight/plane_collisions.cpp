@@ -13,14 +13,6 @@
 
 namespace game {
 
-namespace {
-
-void show(const PlaneCollisions::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
-}  // namespace
-
 TOLVANEER_DESCRIBE(PlaneCollisions, "PlaneCollisions") {
     d.field("explosionParticle", &PlaneCollisions::explosionParticle)
         .field("splash", &PlaneCollisions::splash)

@@ -9,19 +9,6 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void show(const platform::Ref<T>& target, bool on) {
-    if (!target) return;
-    if constexpr (std::is_same_v<T, platform::GameObject>)
-        target->set_active(on);
-    else
-        target->game_object().set_active(on);
-}
-
-}  // namespace
-
 TOLVANEER_DESCRIBE(DailyRewardUI, "DailyRewardUI") {
     d.field("showRewardName", &DailyRewardUI::showRewardName)
         .field("textDay", &DailyRewardUI::textDay)

@@ -31,15 +31,6 @@ namespace {
 constexpr std::string_view kCountUp = "count_up";
 constexpr int kDebugDay = 24;
 
-template <class T>
-void show(const platform::Ref<T>& target, bool on) {
-    if (!target) return;
-    if constexpr (std::is_same_v<T, platform::GameObject>)
-        target->set_active(on);
-    else
-        target->game_object().set_active(on);
-}
-
 // "hh:mm:ss" of whole seconds, the hours not wrapped at a day: the {0:D2}:{1:D2}:{2:D2} clock.
 std::string clock_text(int64_t seconds) {
     const bool negative = seconds < 0;

@@ -28,10 +28,6 @@ constexpr std::string_view kMainMenuEvents = "MainMenuEvents";
 constexpr std::string_view kLevelDesignEvents = "LevelDesignEvents";
 constexpr std::string_view kButtonClick = "ButtonClick";
 
-void show(const MMController::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
 AdsManager* ads() { return AdsManager::Instance.get(); }
 
 }  // namespace

@@ -16,10 +16,6 @@ namespace {
 constexpr std::string_view kWaitThanks = "waitthannku";
 constexpr std::string_view kWaitFeedback = "waitfeedpanel";
 
-void show(const Rating::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
 }  // namespace
 
 void show_star_rating(platform::World& world,

@@ -25,10 +25,6 @@ namespace {
 constexpr std::string_view kRight = "Right";
 constexpr std::string_view kLeft = "Left";
 
-void show(const swipejhaz::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
 // A price as the scene writes it: plain decimal, nothing around it, not negative.
 std::optional<int> read_price(const std::string& text) {
     int price = 0;

@@ -180,4 +180,15 @@ T* Component::get_component() const {
     return object_->get_component<T>();
 }
 
+// Shows or hides the object a handle names (a component's: its object). An empty handle is a no-op,
+// as scenes leave optional panels unset.
+template <class T>
+void show(const Ref<T>& target, bool on) {
+    if (!target) return;
+    if constexpr (std::is_same_v<T, GameObject>)
+        target->set_active(on);
+    else
+        target->game_object().set_active(on);
+}
+
 }  // namespace platform

@@ -20,6 +20,11 @@ float wrap_degrees(float degrees) {
     return d;
 }
 
+float signed_degrees(float degrees) {
+    const float d = wrap_degrees(degrees);
+    return d > 180.0f ? d - 360.0f : d;
+}
+
 Vec3 euler_from_quat(const Quat& q) {
     // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));

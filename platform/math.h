@@ -22,5 +22,7 @@ Quat quat_from_euler(const Vec3& degrees);
 Vec3 euler_from_quat(const Quat& q);
 // An angle in degrees brought into [0, 360).
 float wrap_degrees(float degrees);
+// An angle in degrees brought into (-180, 180], as a tilt or a turn either way reads.
+float signed_degrees(float degrees);
 
 }  // namespace platform

@@ -9,14 +9,6 @@
 
 namespace game {
 
-namespace {
-
-void show(const splash::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
-}  // namespace
-
 TOLVANEER_DESCRIBE(splash, "splash") {
     d.field("fadePanel", &splash::fadePanel)
         .field("Consent", &splash::Consent)

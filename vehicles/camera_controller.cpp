@@ -15,7 +15,6 @@ constexpr float kMaxRoll = 45;
 
 // Euler angles read back in [0, 360); the limits are about the signed angle, so a small
 // negative pitch (355°) clamps to 0, not to 15.
-float signed_angle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 }  // namespace
 
 TOLVANEER_DESCRIBE(CameraController, "CameraController") {
@@ -43,8 +42,8 @@ void CameraController::update() {
     _xRotation += (0 - _xRotation) * std::clamp(_lerpRate, 0.0f, 1.0f);
     platform::Transform& t = transform();
     const platform::Vec3 e = t.euler_angles() + platform::Vec3(0, _xRotation, 0);
-    t.set_euler_angles({std::clamp(signed_angle(e.x), 0.0f, kMaxPitch), e.y,
-                        std::clamp(signed_angle(e.z), 0.0f, kMaxRoll)});
+    t.set_euler_angles({std::clamp(platform::signed_degrees(e.x), 0.0f, kMaxPitch), e.y,
+                        std::clamp(platform::signed_degrees(e.z), 0.0f, kMaxRoll)});
 }
 
 }  // namespace game

@@ -24,9 +24,6 @@ constexpr double kWreckDelay = 0.1;
 constexpr double kRemoveDelay = 3;
 constexpr double kPickupHide = 1;
 constexpr double kPickupReturn = 10;
-void show(const HealthScript::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
 
 // What was hit: the body's object when the collider belongs to one, as a vehicle's colliders
 // often sit on children of the object that carries its tag and health.

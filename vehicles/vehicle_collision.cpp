@@ -32,10 +32,6 @@ constexpr float kParkedDrag = 1000;
 // The hit-point bar is full at 200 hit points.
 constexpr float kBarPerHitPoint = 0.5f / 100;
 
-void show(const VehicleCollision::ObjectRef& object, bool on) {
-    if (object) object->set_active(on);
-}
-
 void show_object_of(platform::Component* component, bool on) {
     if (component) component->game_object().set_active(on);
 }

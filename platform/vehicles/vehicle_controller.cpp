@@ -24,7 +24,6 @@ constexpr float kBankResponse = 2;     // per second: how fast the wings take up
 constexpr float kHeadingHold = 2;      // per second: how fast the wheels take out a heading error
 constexpr float kWheelRolling = 0.3f;  // m/s²: a plane's wheels roll freely, but not for ever
 
-float signed_degrees(float a) { return a > 180 ? a - 360 : a; }
 }  // namespace
 
 TOLVANEER_DESCRIBE(VehicleController, "VehicleController") {
@@ -234,7 +233,7 @@ void VehicleController::fly(Rigidbody& rb, float dt) {
 
     // Turn rates: pitch up positive, roll right positive, yaw right positive; a bank turns too.
     // Without a roll input the wings settle to the bank the steering asks for, level without it.
-    const float bank_right = -signed_degrees(t.euler_angles().z);
+    const float bank_right = -platform::signed_degrees(t.euler_angles().z);
     const float roll_rate =
         inputs_.roll != 0 ? inputs_.roll * rollRate
                           : std::clamp((inputs_.steer * maxBankAngle - bank_right) * kBankResponse,
@@ -255,7 +254,7 @@ void VehicleController::roll_on_wheels(Rigidbody& rb, float airspeed, float flyi
         held_heading_.reset();
     } else {
         if (!held_heading_) held_heading_ = heading;
-        const float error = signed_degrees(std::fmod(*held_heading_ - heading + 360.0f, 360.0f));
+        const float error = platform::signed_degrees(*held_heading_ - heading);
         w.y = glm::radians(error * kHeadingHold);
     }
     // On its wheels the plane only lifts its nose, and only near flying speed.
