@@ -17,10 +17,6 @@ struct Time {
     double fixed_delta = kFixedDelta;
     double scale = 1;
     uint64_t frame_count = 0;
-    bool in_fixed_step = false;
-
-    // Inside a fixed step `delta` reads as the fixed step, as physics code expects.
-    double frame_delta() const { return in_fixed_step ? fixed_delta : delta; }
 };
 
 }  // namespace platform

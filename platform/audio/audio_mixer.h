@@ -54,7 +54,6 @@ public:
     std::size_t voice_count() const { return voices_.size(); }
     // The most recent plays, oldest first; at most kKeepRecords.
     const std::deque<PlayRecord>& played() const { return played_; }
-    void clear_played() { played_.clear(); }
 
     // Called by AudioSource and AudioListener.
     void play(AudioSource& source, const AudioClip& clip, float volume_scale, bool loop,

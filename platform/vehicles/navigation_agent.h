@@ -16,8 +16,6 @@ public:
 
     void set_destination(const Vec3& point);
     void reset_path();
-    bool has_destination() const { return has_destination_; }
-    Vec3 destination() const { return destination_; }
     // Ground distance to the destination; 0 without one.
     float remaining_distance() const;
     Vec3 velocity() const { return velocity_; }

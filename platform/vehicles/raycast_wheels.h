@@ -56,11 +56,11 @@ inline float top_speed_fade(float speed, float top) {
     return t < 0 ? 0 : (t > 1 ? 1 : t);
 }
 
-// The steering angle, in degrees, that keeps a turn at `speed` within `max_lateral` m/s² of
-// sideways acceleration, so a full lock at speed carves a turn instead of spinning the vehicle.
 // Front-to-back distance between the outermost wheel mounts.
 float wheel_base(const std::vector<Vec3>& mounts);
 
+// The steering angle, in degrees, that keeps a turn at `speed` within `max_lateral` m/s² of
+// sideways acceleration, so a full lock at speed carves a turn instead of spinning the vehicle.
 float grip_limited_steer(float max_degrees, float wheel_base, float speed, float max_lateral);
 
 class RaycastWheels {
