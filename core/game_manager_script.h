@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/handle.h"
 #include "platform/named_enum.h"
 #include "platform/routine.h"
@@ -112,5 +113,7 @@ private:
     platform::Routine end_level(Ending ending, double delay);
     void show_clock();
 };
+
+inline const bool kGameManagerScriptStatics = platform::game_statics(GameManagerScript::CurrentCar_active);
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/game_statics.h"
+
 namespace game {
 
 namespace keys {
@@ -51,9 +53,11 @@ struct MMControllerStatics {
     static inline bool isSecondLoad = false;
 };
 
-// The other process-wide statics live with their classes:
-//   GameManagerScript::CurrentCar_active (core/game_manager_script.h), the showroom's choice;
-//   UIController::tut (core/ui_controller.h), the tutorial may still run;
-//   AdsManager::Instance (services/ads_manager.h), the live ad facade.
+inline const bool kMMControllerStatics = platform::game_statics(MMControllerStatics::currentLevel, MMControllerStatics::DirectLS,
+                                                                MMControllerStatics::enjoyingpanelno, MMControllerStatics::isSecondLoad);
+
+// The other process-wide statics live with their classes (the showroom's choice in
+// GameManagerScript, the tutorial flag in UIController, the single instances of the ad facade,
+// the menu, the rate-us manager, the exit prompt and Env). Each registers for reset_game_statics().
 
 }  // namespace game

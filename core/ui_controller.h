@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
 
@@ -102,5 +103,7 @@ private:
 
     int score_temp = 0;  // drift points since the last payout
 };
+
+inline const bool kUIControllerStatics = platform::game_statics(UIController::tut);
 
 }  // namespace game

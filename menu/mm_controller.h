@@ -10,6 +10,7 @@
 #include "core/saved_state.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
 
@@ -133,5 +134,7 @@ private:
     void open_address(const std::string& address);
     void set_quality_buttons(int quality);
 };
+
+inline const bool kMMControllerInstance = platform::game_statics(MMController::Instance);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // every fourth one does. The counter lives in "PlayedLevelsCount", so it carries across runs, and
 // "isShowRateUs" (absent reads as yes) can turn the prompts off.
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/handle.h"
 #include "platform/type_info.h"
 
@@ -40,5 +41,7 @@ private:
     int read_saved();
     void open_popup();
 };
+
+inline const bool kSCManagerStatics = platform::game_statics(SC_Manager::SC_Instance, SC_Manager::ShowRateUs);
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/routine.h"
@@ -125,5 +126,7 @@ private:
     uint32_t swipe_token_ = 0;
     uint32_t swipe_end_token_ = 0;
 };
+
+inline const bool kSwipejhazStatics = platform::game_statics(swipejhaz::aircraftIndex);
 
 }  // namespace game

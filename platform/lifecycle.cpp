@@ -12,7 +12,8 @@ namespace platform {
 Lifecycle::Lifecycle(World& world) : world_(world) { components_.reserve(1024); }
 
 void Lifecycle::refresh_runs(Component& c) {
-    c.runs_ = c.stage_ == Stage::Started && c.enabled_ && !c.destroying_ && c.object_->active_in_hierarchy_;
+    c.runs_ = c.stage_ == Stage::Started && c.enabled_ && !c.destroying_ &&
+              c.object_->active_in_hierarchy_;
 }
 
 // ---- membership ----
@@ -49,14 +50,16 @@ void Lifecycle::remove(Component& c) {
 void Lifecycle::compact() {
     if (component_holes_ > 0) {
         std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->list_slot_ = static_cast<uint32_t>(i);
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            components_[i]->list_slot_ = static_cast<uint32_t>(i);
         component_holes_ = 0;
     }
     for (std::size_t h = 0; h < kHookCount; ++h) {
         if (hook_holes_[h] == 0) continue;
         auto& list = hooks_[h];
         std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hook_slot_[h] = static_cast<uint32_t>(i);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->hook_slot_[h] = static_cast<uint32_t>(i);
         hook_holes_[h] = 0;
     }
 }
@@ -87,7 +90,8 @@ void Lifecycle::disable(Component& c) {
 }
 
 void Lifecycle::refresh_active(GameObject& o, bool parent_active) {
-    const bool now = parent_active && o.active_self_ && o.scene_ && o.scene_->live() && !o.destroying_;
+    const bool now =
+        parent_active && o.active_self_ && o.scene_ && o.scene_->live() && !o.destroying_;
     if (now != o.active_in_hierarchy_) {
         o.active_in_hierarchy_ = now;
         // Index loops: a callback may add components or children.
@@ -149,7 +153,8 @@ void Lifecycle::run_starts() {
         std::swap(pending_start_, pending_start_spare_);
         for (Component* c : pending_start_spare_) {
             c->start_queued_ = false;
-            if (c->stage_ == Stage::Started || c->destroying_ || !c->enabled_ || !c->object_->active_in_hierarchy_)
+            if (c->stage_ == Stage::Started || c->destroying_ || !c->enabled_ ||
+                !c->object_->active_in_hierarchy_)
                 continue;
             if (going_to_be_destroyed(*c->object_)) continue;
             c->stage_ = Stage::Started;
@@ -234,7 +239,8 @@ void Lifecycle::destroy_component_now(Component& c) {
     GameObject& o = *c.object_;
     tear_down(c, o.active_in_hierarchy_);
     if (o.scene_ && o.scene_->live()) remove(c);
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
 

@@ -64,7 +64,8 @@ public:
     // Transitions.
     // The object's activity follows its parent (or, for a root, whether its scene is live).
     void refresh_active(GameObject& o, bool parent_active);
-    // A component just attached to `o`: listed if the scene is live, woken and enabled if `o` is active.
+    // A component just attached to its object: listed if the scene is live, woken and enabled if
+    // the object is active.
     void attached(Component& c);
     void set_enabled(Component& c, bool on);
     // Frame step 2: start for each enabled component of an active object that has not started.
@@ -92,7 +93,8 @@ private:
     static void refresh_runs(Component& c);
 
     World& world_;
-    std::vector<Component*> components_;  // every component of the live scenes, for finding and quitting
+    // Every component of the live scenes, for finding and quitting.
+    std::vector<Component*> components_;
     std::size_t component_holes_ = 0;
     std::vector<Component*> hooks_[kHookCount];
     std::size_t hook_holes_[kHookCount] = {};

@@ -2,6 +2,7 @@
 // The game's one facade over the ad-mediation service. The first scene that holds one keeps it
 // for the rest of the process; later copies remove themselves. Every caller checks Instance first.
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/services/ad_service.h"
 #include "services/ad_placement.h"
 
@@ -42,7 +43,6 @@ public:
 
     // Seconds the next refill waits after `failures` loads failed in a row: 0, 2, 4, ... 64.
     static double refill_delay(int failures);
-    int failed_loads_in_a_row() const { return failed_loads_; }
 
 private:
     platform::AdService& service() const;
@@ -54,5 +54,7 @@ private:
     int failed_loads_ = 0;
     platform::RoutineId pending_refill_;
 };
+
+inline const bool kAdsManagerStatics = platform::game_statics(AdsManager::Instance, AdsManager::RewardedcallbackObj);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // ad break runs one frame later; closing it unfreezes the game and puts the menu banner back;
 // confirming quits. One prompt per scene: the first registers itself, later ones remove themselves.
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/handle.h"
 
 namespace game {
@@ -28,5 +29,7 @@ private:
     void toggle_panel();
     platform::Routine ExitAd();
 };
+
+inline const bool kExitStatics = platform::game_statics(exit::instanc);
 
 }  // namespace game

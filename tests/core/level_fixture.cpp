@@ -132,16 +132,6 @@ void add_menu_scene(testing_support::TestWorld& world) {
     world.scenes.add(std::string(game::scenes::kMainMenu), [](platform::Scene& scene) { scene.create_object("Menu"); });
 }
 
-void reset_statics() {
-    game::MMControllerStatics::currentLevel = 0;
-    game::MMControllerStatics::DirectLS = false;
-    game::MMControllerStatics::enjoyingpanelno = 0;
-    game::UIController::tut = true;
-    game::GameManagerScript::CurrentCar_active = 0;
-    game::AdsManager::Instance.reset();
-    game::AdsManager::RewardedcallbackObj.reset();
-}
-
 std::vector<std::string> ad_requests(platform::World& world) {
     std::vector<std::string> out;
     platform::LocalAdService* ads = world.system<platform::Services>().local_ads();

@@ -12,6 +12,7 @@
 #include "core/game_manager_script.h"
 #include "core/saved_state.h"
 #include "core/ui_controller.h"
+#include "platform/game_statics.h"
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
 #include "tests/support/test_world.h"
@@ -66,9 +67,6 @@ void add_level_scene(testing_support::TestWorld& world, const LevelOptions& opti
 // A scene named "NewMainMenu" with nothing in it, so the ways out of a level have somewhere to go.
 void add_menu_scene(testing_support::TestWorld& world);
 
-// Resets the process-wide statics, so each test starts as a fresh run of the game.
-void reset_statics();
-
 // The ad facade's requests as they reached the ad service, oldest first: "banner 1",
 // "interstitial 6" (an interstitial asked for, whether one was ready or not), "hide". Preloads
 // for the default placement are left out.
@@ -83,8 +81,9 @@ std::vector<std::string> analytics(platform::World& world);
 // first frame has run.
 class LevelTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_statics(); }
-    void TearDown() override { reset_statics(); }
+    // Each test starts as a fresh run of the game.
+    void SetUp() override { platform::reset_game_statics(); }
+    void TearDown() override { platform::reset_game_statics(); }
 
     void load(const LevelOptions& options = {});
     platform::Preferences& prefs() { return world->prefs(); }

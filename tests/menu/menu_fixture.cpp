@@ -141,13 +141,6 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
 
 }  // namespace
 
-void reset_statics() {
-    core_testing::reset_statics();
-    game::MMControllerStatics::isSecondLoad = false;
-    game::MMController::Instance.reset();
-    game::exit::instanc.reset();
-}
-
 bool covering(const Ref<GameObject>& overlay) {
     if (!overlay || !overlay->active_in_hierarchy()) return false;
     auto* tween = overlay->get_component<platform::TweenToggle>();

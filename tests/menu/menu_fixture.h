@@ -11,6 +11,7 @@
 
 #include "core/saved_state.h"
 #include "menu/mm_controller.h"
+#include "platform/game_statics.h"
 #include "platform/prefs/preferences.h"
 #include "tests/support/test_world.h"
 
@@ -58,9 +59,6 @@ struct Menu {
     Ref<GameObject> exit_panel;
 };
 
-// Resets the process-wide statics, so each test starts as a fresh run of the game.
-void reset_statics();
-
 // Open (or opening) per the tween's last call; a tween that was never toggled reads as open
 // when its object is active.
 bool covering(const Ref<GameObject>& overlay);
@@ -68,8 +66,9 @@ bool interactable(const Ref<GameObject>& button);
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_statics(); }
-    void TearDown() override { reset_statics(); }
+    // Each test starts as a fresh run of the game.
+    void SetUp() override { platform::reset_game_statics(); }
+    void TearDown() override { platform::reset_game_statics(); }
 
     // Registers the scenes and loads the menu; its first frame has run afterwards.
     void load(const MenuOptions& options = {});

@@ -33,11 +33,8 @@ std::vector<std::string> engine_events(platform::World& world) {
 
 class RateUsManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { SC_Manager::SC_Instance.reset(); }
-    void TearDown() override {
-        SC_Manager::SC_Instance.reset();
-        SC_Manager::ShowRateUs = true;
-    }
+    void SetUp() override { platform::reset_game_statics(); }
+    void TearDown() override { platform::reset_game_statics(); }
 
     void load(bool with_root = true) {
         world.scenes.add("NewMainMenu", [this, with_root](platform::Scene& scene) {

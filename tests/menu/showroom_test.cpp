@@ -60,11 +60,8 @@ struct Showroom {
 
 class ShowroomTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameManagerScript::CurrentCar_active = 0;
-        swipejhaz::aircraftIndex = 0;
-    }
-    void TearDown() override { GameManagerScript::CurrentCar_active = 0; }
+    void SetUp() override { platform::reset_game_statics(); }
+    void TearDown() override { platform::reset_game_statics(); }
 
     void load(const ShowroomOptions& options = {}) {
         world->scenes.add("NewMainMenu",

@@ -23,8 +23,7 @@ using testing_support::TestWorld;
 
 struct ExitTest : ::testing::Test {
     ExitTest() {
-        AdsManager::Instance.reset();
-        exit::instanc.reset();
+        platform::reset_game_statics();
         services().use_local_ads({.load_delay = 0});
         world.create_object("AdsManager").add_component<AdsManager>();
         GameObject& panel = world.create_object("ExitPanel");
