@@ -45,7 +45,6 @@ platform::Mat4 light_matrix(const platform::Camera& camera, const Vec3& sun) {
            view;
 }
 
-
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {

@@ -98,7 +98,7 @@ void claim_the_daily_reward(TestWorld& world) {
 }
 
 void win_level_three(TestWorld& world) {
-    core_testing::reset_statics();
+    platform::reset_game_statics();
     game::MMControllerStatics::currentLevel = 3;
     core_testing::Level level;
     core_testing::LevelOptions options;
