@@ -254,7 +254,7 @@ void VehicleController::roll_on_wheels(Rigidbody& rb, float airspeed, float flyi
         held_heading_.reset();
     } else {
         if (!held_heading_) held_heading_ = heading;
-        const float error = platform::signed_degrees(*held_heading_ - heading);
+        const float error = platform::signed_degrees(std::fmod(*held_heading_ - heading + 360.0f, 360.0f));
         w.y = glm::radians(error * kHeadingHold);
     }
     // On its wheels the plane only lifts its nose, and only near flying speed.
