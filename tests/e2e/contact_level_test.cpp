@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 
 namespace {
@@ -33,17 +33,15 @@ constexpr const char* kPlay = R"([
 constexpr double kTruckTargetZ = 44, kTruckTargetHalf = 7;
 constexpr double kCarZoneZ = 92, kCarZoneHalf = 5;
 
-class ContactLevelRun : public app_testing::TempDirTest {
+class ContactLevelRun : public e2e::PlayTest {
 protected:
     json play(double seconds, const char* script = kPlay) {
-        std::vector<std::string> args{"--scene", "2", "--seconds", std::to_string(seconds), "--script",
-                                      write_file("script.json", script).string()};
-        for (const char* path : {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
-                                 "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"})
-            args.insert(args.end(), {"--watch", path});
-        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.scene = "2",
+                               .seconds = seconds,
+                               .script = script,
+                               .watch = {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
+                                         "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"},
+                               .script_done = false});
     }
 
     // Distance along the road of a watched object, or a large negative number when it is not there.

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
 
@@ -20,7 +20,7 @@ using e2e::has_event;
 using e2e::json;
 using e2e::watched_active;
 
-class CoreLevelRun : public app_testing::TempDirTest {
+class CoreLevelRun : public e2e::PlayTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
@@ -31,13 +31,12 @@ protected:
 
     // Runs level 1 for `seconds` with the script and returns the report.
     json play(const std::string& script, double seconds) {
-        const json report = e2e::run_for_report(
-            headless_args({"--assets", assets_.string(), "--scene", "1", "--seconds", std::to_string(seconds),
-                           "--script", write_file("script.json", script).string(), "--watch", "Canvas/LevelFailed",
-                           "--watch", "Canvas/LevelComplete"}),
-            dir_ / "report.json");
-        e2e::expect_script_done(report);
-        return report;
+        return PlayTest::play({.scene = "1",
+                               .seconds = seconds,
+                               .script = script,
+                               .watch = {"Canvas/LevelFailed", "Canvas/LevelComplete"},
+                               .assets = assets_,
+                               .clean_log = false});
     }
 
     fs::path assets_;
@@ -84,16 +83,14 @@ TEST_F(CoreLevelRun, TheLastEnemyDownWinsPaysAndUnlocksTheNextLevel) {
 }
 
 // The game's first level, with the shared HUD prefab: frozen behind its start panel until Start.
-class CoreFirstLevel : public app_testing::TempDirTest {
+class CoreFirstLevel : public e2e::PlayTest {
 protected:
     json play(const std::string& script, double seconds = 3) {
-        const json report = e2e::run_for_report(
-            headless_args({"--scene", "1", "--seconds", std::to_string(seconds), "--script",
-                           write_file("script.json", script).string(), "--watch", "Canvas/StartPanel", "--watch",
-                           "Canvas/InGameUI", "--watch", "Canvas/LevelComplete"}),
-            dir_ / "report.json");
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.scene = "1",
+                               .seconds = seconds,
+                               .script = script,
+                               .watch = {"Canvas/StartPanel", "Canvas/InGameUI", "Canvas/LevelComplete"},
+                               .script_done = false});
     }
 };
 

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
 
@@ -21,18 +21,15 @@ using e2e::watched_active;
 
 constexpr const char* kWatched[] = {"Car", "Enemy1", "Enemy2", "Enemy3", "Canvas/LevelFailed", "Canvas/LevelComplete"};
 
-class EnemyLevelRun : public app_testing::TempDirTest {
+class EnemyLevelRun : public e2e::PlayTest {
 protected:
     // Plays level 4 for `seconds` with the script, from `assets` (empty: the game's own).
     json play(const std::string& script, double seconds, const fs::path& assets = {}) {
-        std::vector<std::string> args{"--scene", "4", "--seconds", std::to_string(seconds), "--script",
-                                      write_file("script.json", script).string()};
-        if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
-        for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
-        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
-        e2e::expect_script_done(report);
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.scene = "4",
+                               .seconds = seconds,
+                               .script = script,
+                               .watch = {std::begin(kWatched), std::end(kWatched)},
+                               .assets = assets});
     }
 
     // A copy of the game's assets in which the enemies, each with its drums behind it, stand in a

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
 
@@ -32,19 +32,15 @@ constexpr const char* kWatched[] = {"Plane",
                                     "FalseRadarpoint",
                                     "RunwayRadarObject"};
 
-class FlightLevelRun : public app_testing::TempDirTest {
+class FlightLevelRun : public e2e::PlayTest {
 protected:
     // Plays level 3 for `seconds` with the script, from `assets` (empty: the game's own).
     json play(const std::string& script, double seconds, const fs::path& assets = {}) {
-        std::vector<std::string> args{"--scene",   "3",
-                                      "--seconds", std::to_string(seconds),
-                                      "--script",  write_file("script.json", script).string()};
-        if (!assets.empty()) args.insert(args.end(), {"--assets", assets.string()});
-        for (const char* path : kWatched) args.insert(args.end(), {"--watch", path});
-        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
-        e2e::expect_script_done(report);
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.scene = "3",
+                               .seconds = seconds,
+                               .script = script,
+                               .watch = {std::begin(kWatched), std::end(kWatched)},
+                               .assets = assets});
     }
 
     // A copy of the game's assets in which the plane starts parked at (x, z).

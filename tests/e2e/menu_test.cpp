@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 
 namespace {
@@ -19,17 +19,13 @@ constexpr const char* kToLevelSelection = R"([
   {"at": 1.0, "tap": "Canvas/MainMenuPanel/PlayButton"},
   {"at": 7.0, "tap": "Canvas/CarSelectPanel/StartButton"})";
 
-class MenuRun : public app_testing::TempDirTest {
+class MenuRun : public e2e::PlayTest {
 protected:
     json play(const std::string& more_steps, double seconds) {
-        const json report = e2e::run_for_report(
-            headless_args({"--scene", "NewMainMenu", "--seconds", std::to_string(seconds), "--script",
-                           write_file("script.json", std::string(kToLevelSelection) + more_steps + "]").string(),
-                           "--watch", "Canvas/LevelSelection", "--watch", "Canvas/MainMenuPanel"}),
-            dir_ / "report.json");
-        e2e::expect_script_done(report);
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.scene = "NewMainMenu",
+                               .seconds = seconds,
+                               .script = std::string(kToLevelSelection) + more_steps + "]",
+                               .watch = {"Canvas/LevelSelection", "Canvas/MainMenuPanel"}});
     }
 };
 

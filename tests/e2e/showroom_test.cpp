@@ -8,7 +8,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kOpenSwipeAndBuy = R"([
 ])";
 constexpr int kSportsCarPrice = 1000;
 
-class ShowroomRun : public app_testing::TempDirTest {
+class ShowroomRun : public e2e::PlayTest {
 protected:
     // The coins a player has saved before this run.
     void save_coins(int coins) {
@@ -37,15 +37,11 @@ protected:
 
     json play(const std::string& script, double seconds) {
         const std::string room(kShowroom);
-        const json report = e2e::run_for_report(
-            headless_args({"--scene", "NewMainMenu", "--seconds", std::to_string(seconds), "--script",
-                           write_file("script.json", script).string(), "--watch", room + "/NewCarsUnlocked",
-                           "--watch", room + "/NotEnoughCoins", "--watch", room + "/Stage/Vehicles/SportsCar",
-                           "--watch", "Canvas/CarSelectPanel/StartButton"}),
-            dir_ / "report.json");
-        e2e::expect_script_done(report);
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.scene = "NewMainMenu",
+                               .seconds = seconds,
+                               .script = script,
+                               .watch = {room + "/NewCarsUnlocked", room + "/NotEnoughCoins",
+                                         room + "/Stage/Vehicles/SportsCar", "Canvas/CarSelectPanel/StartButton"}});
     }
 };
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
 
@@ -21,7 +21,7 @@ using e2e::watched_active;
 constexpr const char* kDialog = "Canvas/Consent/Dialog";
 constexpr const char* kPopup = "Canvas/InternetConnectionPopup";
 
-class SplashRun : public app_testing::TempDirTest {
+class SplashRun : public e2e::PlayTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
@@ -34,15 +34,11 @@ protected:
 
     // Starts the game at build index 0 for `seconds`, the script tapping what the player taps.
     json play(const std::string& script, double seconds, bool offline = false) {
-        std::vector<std::string> args{"--assets", assets_.string(), "--seconds", std::to_string(seconds),
-                                      "--script", write_file("script.json", script).string(),
-                                      "--watch",  kDialog,
-                                      "--watch",  kPopup};
-        if (offline) args.push_back("--offline");
-        const json report = e2e::run_for_report(headless_args(args), dir_ / "report.json");
-        e2e::expect_script_done(report);
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.seconds = seconds,
+                               .script = script,
+                               .watch = {kDialog, kPopup},
+                               .assets = assets_,
+                               .flags = offline ? std::vector<std::string>{"--offline"} : std::vector<std::string>{}});
     }
 
     static std::string scene(const json& report) { return report["scene"].value("name", ""); }
