@@ -93,6 +93,109 @@ std::string load_ui_font(platform::World& world, Font& font) {
     return why;
 }
 
+// The window and everything that draws into it, made in this order and released in reverse, so
+// every GL object goes before its context.
+class WindowRun {
+public:
+    explicit WindowRun(platform::World& world)
+        : world_(world), device_(world.system<platform::Services>().device()), input_(world) {}
+    // The capture reads this window's frame; the quit event that follows must not reach it.
+    ~WindowRun() { device_.set_screenshot_capture({}); }
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    std::string open(const WindowOptions& options);
+    uint32_t id() const { return SDL_GetWindowID(sdl_.window); }
+    // Hands the queued events to the overlay and the input; false once the window was closed.
+    bool pump_events();
+    // Draws the frame just stepped and shows it; an error when the window cannot be drawn.
+    std::string draw(double dt);
+    void save_screenshot(const std::filesystem::path& file);
+
+private:
+    platform::World& world_;
+    platform::DeviceService& device_;
+    SdlWindow sdl_;
+    Font font_;
+    Batch2D batch_;
+    SceneRenderer scene_;
+    FrameTarget target_;
+    UiRenderer ui_;
+    DevOverlay overlay_;
+    WindowInput input_;
+    AudioOutput audio_;
+    int pw_ = 0, ph_ = 0;  // drawable size in pixels
+};
+
+std::string WindowRun::open(const WindowOptions& options) {
+    if (std::string e = sdl_.open(options); !e.empty()) return e;
+    if (std::string e = load_ui_font(world_, font_); !e.empty())
+        world_.log().error(fmt::format("desktop: [ui font] text is not drawn: {}", e));
+    if (std::string e = batch_.init(font_); !e.empty()) return e;
+    if (std::string e = scene_.init(); !e.empty()) return e;
+    if (std::string e = audio_.open(world_); !e.empty()) {
+        std::fprintf(stderr, "tolvaneer: no sound: %s; playing on in silence\n", e.c_str());
+        world_.log().debug("desktop: [audio] no sound: " + e);
+    }
+    device_.set_screenshot_capture([this](const std::filesystem::path& path, int scale) {
+        return target_.save_png(path, scale);
+    });
+    device_.set_url_opener(platform::spawn_url_opener());
+    SDL_GL_GetDrawableSize(sdl_.window, &pw_, &ph_);
+    return target_.begin(pw_, ph_);
+}
+
+bool WindowRun::pump_events() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(sdl_.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(sdl_.window, &pw_, &ph_);
+    input_.set_sizes(ww, wh, pw_, ph_);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            open = false;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) focus_event(world_, e.window.event);
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+            const bool full = SDL_GetWindowFlags(sdl_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(sdl_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
+            overlay_.toggle();
+        if (overlay_.handle(world_, e, pw_, ph_)) continue;
+        input_.handle(e);
+    }
+    if (open) world_.system<platform::GuiSystem>().set_screen_size(pw_, ph_);
+    return open;
+}
+
+std::string WindowRun::draw(double dt) {
+    const RenderQuality quality = render_quality(world_);
+    if (std::string e = target_.begin(pw_, ph_, quality.shadows ? kHighQualitySamples : 0);
+        !e.empty())
+        return fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw_, ph_, e);
+    scene_.draw(world_, pw_, ph_, static_cast<float>(dt), quality);
+    batch_.begin(pw_, ph_);
+    for (const FlareSpot& f : scene_.flares()) batch_.glow(f.position, f.radius, f.color);
+    ui_.draw_canvases(world_, batch_);
+    ui_.draw_gui(world_, batch_, ph_);
+    draw_service_overlay(world_, batch_, pw_, ph_);
+    overlay_.draw(world_, batch_, pw_, ph_, dt);
+    batch_.end();
+    target_.present(pw_, ph_);
+    SDL_GL_SwapWindow(sdl_.window);
+    audio_.update(world_);
+    return {};
+}
+
+void WindowRun::save_screenshot(const std::filesystem::path& file) {
+    if (std::string e = target_.save_png(file); !e.empty())
+        world_.log().error(fmt::format("desktop: [{}] screenshot failed: {}", file.string(), e));
+}
+
 }  // namespace
 
 std::string run_window(platform::World& world, const WindowOptions& options, const FrameStep& frame,
@@ -102,73 +205,17 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
         if (std::string e = parse_test_clicks(text, clicks); !e.empty())
             return "TOLVANEER_CLICKS: " + e;
 
-    SdlWindow sdl;
-    if (std::string e = sdl.open(options); !e.empty()) return e;
-
-    Font font;
-    if (std::string e = load_ui_font(world, font); !e.empty())
-        world.log().error(fmt::format("desktop: [ui font] text is not drawn: {}", e));
-    Batch2D batch;
-    SceneRenderer scene;
-    if (std::string e = batch.init(font); !e.empty()) return e;
-    if (std::string e = scene.init(); !e.empty()) return e;
-    FrameTarget target;
-    UiRenderer ui;
-    DevOverlay overlay;
-    WindowInput input(world);
-
-    AudioOutput audio;
-    if (std::string e = audio.open(world); !e.empty()) {
-        std::fprintf(stderr, "tolvaneer: no sound: %s; playing on in silence\n", e.c_str());
-        world.log().debug("desktop: [audio] no sound: " + e);
-    }
-
-    platform::DeviceService& device = world.system<platform::Services>().device();
-    device.set_screenshot_capture([&target](const std::filesystem::path& path, int scale) {
-        return target.save_png(path, scale);
-    });
-    device.set_url_opener(platform::spawn_url_opener());
-
-    {
-        int pw = 0, ph = 0;
-        SDL_GL_GetDrawableSize(sdl.window, &pw, &ph);
-        if (std::string e = target.begin(pw, ph); !e.empty()) return e;
-    }
-    const uint32_t window_id = SDL_GetWindowID(sdl.window);
-    uint64_t last = SDL_GetPerformanceCounter();
+    WindowRun window(world);
+    if (std::string e = window.open(options); !e.empty()) return e;
+    const uint32_t window_id = window.id();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t frame_number = 0;
-    bool running = true;
-    while (running) {
-        ++frame_number;
+    uint64_t last = SDL_GetPerformanceCounter();
+    for (uint64_t frame_number = 1;; ++frame_number) {
         push_test_clicks(clicks, frame_number, window_id);
-        int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(sdl.window, &ww, &wh);
-        SDL_GL_GetDrawableSize(sdl.window, &pw, &ph);
-        input.set_sizes(ww, wh, pw, ph);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT ||
-                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-                running = false;
-                continue;
-            }
-            if (e.type == SDL_WINDOWEVENT) focus_event(world, e.window.event);
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
-                overlay.toggle();
-            if (overlay.handle(world, e, pw, ph)) continue;
-            input.handle(e);
-        }
-        if (!running) {
+        if (!window.pump_events()) {
             closed();
             break;
         }
-        world.system<platform::GuiSystem>().set_screen_size(pw, ph);
-
         // Away from the window the game stands still: after the one frame in which the level
         // pauses itself, nothing is stepped or drawn until focus comes back.
         if (!world.has_focus() && !world.focus_lost_pending()) {
@@ -176,39 +223,18 @@ std::string run_window(platform::World& world, const WindowOptions& options, con
             last = SDL_GetPerformanceCounter();
             continue;
         }
-
         const uint64_t now = SDL_GetPerformanceCounter();
         const double dt = frame_number == 1 ? kFirstFrame : static_cast<double>(now - last) / ticks;
         last = now;
         if (!frame(dt)) break;
-
-        const RenderQuality quality = render_quality(world);
-        if (std::string e = target.begin(pw, ph, quality.shadows ? kHighQualitySamples : 0);
-            !e.empty()) {
-            world.log().error(
-                fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw, ph, e));
+        if (std::string e = window.draw(dt); !e.empty()) {
+            world.log().error(e);
             closed();
             break;
         }
-        scene.draw(world, pw, ph, static_cast<float>(dt), quality);
-        batch.begin(pw, ph);
-        for (const FlareSpot& f : scene.flares()) batch.glow(f.position, f.radius, f.color);
-        ui.draw_canvases(world, batch);
-        ui.draw_gui(world, batch, ph);
-        draw_service_overlay(world, batch, pw, ph);
-        overlay.draw(world, batch, pw, ph, dt);
-        batch.end();
-        target.present(pw, ph);
-        SDL_GL_SwapWindow(sdl.window);
-        audio.update(world);
     }
-
-    // The capture reads this window's frame; the quit event that follows must not reach it.
-    device.set_screenshot_capture({});
-    if (!options.screenshot.empty())
-        if (std::string e = target.save_png(options.screenshot); !e.empty())
-            world.log().error(
-                fmt::format("desktop: [{}] screenshot failed: {}", options.screenshot.string(), e));
+    // The capture goes with the window, before the quit event that follows.
+    if (!options.screenshot.empty()) window.save_screenshot(options.screenshot);
     return {};
 }
 
