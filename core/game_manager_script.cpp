@@ -128,7 +128,7 @@ void GameManagerScript::update() {
             show(explosion, true);
             exploded = true;
         }
-        start_routine(LevelFailed(), "LevelFailed");
+        start_routine(&GameManagerScript::LevelFailed);
         show(timerTickSound, false);
         allowTimer = false;
     }
@@ -188,7 +188,7 @@ void GameManagerScript::IncreamentEnemies() {
             if (auto* camera = CineCamera->get_component<platform::Camera>()) camera->set_enabled(true);
         if (carControllerCamera) carControllerCamera->cameraMode = platform::CarCameraMode::Cinematic;
     }
-    start_routine(LevelCompleteDirect(kLastEnemyDelay), "LevelCompleteDirect");
+    start_routine(&GameManagerScript::LevelCompleteDirect, kLastEnemyDelay);
 }
 
 platform::Routine GameManagerScript::ZoomCamera() {
@@ -208,7 +208,7 @@ void GameManagerScript::ResetZoom() {
     if (carControllerCamera) carControllerCamera->thirdPersonDistance = kNormalDistance;
 }
 
-void GameManagerScript::RCar() { start_routine(ResetCar(), "ResetCar"); }
+void GameManagerScript::RCar() { start_routine(&GameManagerScript::ResetCar); }
 
 void GameManagerScript::right_vehicle(platform::GameObject& vehicle) {
     platform::Transform& t = vehicle.transform();
@@ -228,14 +228,14 @@ platform::Routine GameManagerScript::ResetCar() {
     set_interactable(ResetB, true);
 }
 
-void GameManagerScript::Active2ndcamera() { start_routine(StartDelayTovik(), "StartDelayTovik"); }
+void GameManagerScript::Active2ndcamera() { start_routine(&GameManagerScript::StartDelayTovik); }
 
 platform::Routine GameManagerScript::StartDelayTovik() {
     co_await platform::wait_seconds(1);
     if (carControllerCamera) carControllerCamera->game_object().set_active(false);
     show(ShowCam, true);
     if (auto* s = screen()) show(s->InGameUI, false);
-    start_routine(EndDelayTovik(), "EndDelayTovik");
+    start_routine(&GameManagerScript::EndDelayTovik);
 }
 
 platform::Routine GameManagerScript::EndDelayTovik() {

@@ -120,7 +120,7 @@ void UIController::StartLevel() {
     world().set_time_scale(1);
     show(InGameUI, true);
     StartLevelsub();
-    if (tut && TutorialPanel) start_routine(Tutorial(), "Tutorial");
+    if (tut && TutorialPanel) start_routine(&UIController::Tutorial);
     show(levelStartPanel, false);
 }
 
@@ -176,7 +176,7 @@ void UIController::GiveCoins(int c) {
             amount->text = platform::to_text(c);
     UpdateCoins();
     show(showCoins, true);
-    start_routine(cf(), "cf");
+    start_routine(&UIController::cf);
 }
 
 platform::Routine UIController::cf() {
@@ -203,7 +203,7 @@ void UIController::PauseGame() {
     show(InGameUI, false);
     show(PausePanel, true);
     set_tick_volume(0);
-    start_routine(PauseAd(), "PauseAd");
+    start_routine(&UIController::PauseAd);
     send_engine_event_no_data(w, "Level" + platform::to_text(w.active_scene_index()) + ": PauseClicked");
     send_analytics_event(w, kLevelProgression, "Pause", level_tag());
 }
@@ -255,7 +255,7 @@ void UIController::LoadNextLevel() {
     show(loading, true);
     world().set_time_scale(1);
     send_analytics_event(world(), kLevelProgression, "NextLevel", level_tag());
-    start_routine(Loading(), "Loading");
+    start_routine(&UIController::Loading);
 }
 
 platform::Routine UIController::Loading() {
@@ -271,12 +271,12 @@ void UIController::LevelComlete() {
     debug_log("UiComplete");
     w.set_time_scale(0);
     show(LevelCompleteP, true);
-    start_routine(animateText(kLevelReward, text1, 1.2f, true), "animateText");
+    start_routine(&UIController::animateText, kLevelReward, text1, 1.2f, true);
     // The balance shown is the one after the payment below.
     const int balance = prefs.get_int(keys::kGetCoins, 0);
-    start_routine(animateText(add_coins(balance, kLevelReward), totalCoins, 2.2f, true), "animateText");
+    start_routine(&UIController::animateText, add_coins(balance, kLevelReward), totalCoins, 2.2f, true);
     show(InGameUI, false);
-    start_routine(GameplayAd(), "GameplayAd");
+    start_routine(&UIController::GameplayAd);
     prefs.set_int(keys::completed(MMControllerStatics::currentLevel), 1);
     unlock_next_level();
     prefs.set_int(keys::kGetCoins, add_coins(prefs.get_int(keys::kGetCoins, 0), kLevelReward));
@@ -320,8 +320,8 @@ void UIController::LevelFailed() {
     show(InGameUI, false);
     send_engine_event(w, "LevelFailed" + w.active_scene_name());
     send_analytics_event(w, kLevelProgression, "Failed", level_tag());
-    start_routine(animateText(w.prefs().get_int(keys::kGetCoins, 0), totalCoinsF, 0, false), "animateText");
-    start_routine(GameplayAdFail(), "GameplayAdFail");
+    start_routine(&UIController::animateText, w.prefs().get_int(keys::kGetCoins, 0), totalCoinsF, 0, false);
+    start_routine(&UIController::GameplayAdFail);
 }
 
 platform::Routine UIController::GameplayAdFail() {

@@ -19,7 +19,7 @@ namespace {
 constexpr platform::Color kOpaqueWhite{1, 1, 1, 1};
 }  // namespace
 
-void BackGroundChange::start() { start_routine("waitForBackGroundToChange"); }
+void BackGroundChange::start() { start_routine(&BackGroundChange::waitForBackGroundToChange); }
 
 platform::Routine BackGroundChange::waitForBackGroundToChange() {
     co_await platform::wait_seconds(3);
@@ -39,7 +39,7 @@ void BackGroundChange::update() {
     if (!sprites.empty())
         bG2->sprite = sprites[static_cast<std::size_t>(
             world().random().range(0, static_cast<int>(sprites.size())))];
-    start_routine("waitForBackGroundToChange");
+    start_routine(&BackGroundChange::waitForBackGroundToChange);
 }
 
 }  // namespace game

@@ -28,7 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kCountUp = "count_up";
 constexpr int kDebugDay = 24;
 
 // "hh:mm:ss" of whole seconds, the hours not wrapped at a day: the {0:D2}:{1:D2}:{2:D2} clock.
@@ -270,8 +269,8 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
         // A coin text that is not a number counts up from the balance before the claim.
         const int shown = Coinstext ? read_count(Coinstext->text).value_or(before) : before;
         prefs.set_int(keys::kGetCoins, add_coins(before, reward.reward));
-        stop_routine(kCountUp);
-        start_routine(count_up(shown), kCountUp);
+        stop_routine(&DailyRewardsInterface::count_up);
+        start_routine(&DailyRewardsInterface::count_up, shown);
     } else {
         if (textReward) textReward->text = "You got " + reward.unit + "!";
         debug_log("Idhar");

@@ -123,11 +123,11 @@ void MMController::UpdateCoins() {
 
 void MMController::ShowDailyPanel() { show(dailyRewardPanel, true); }
 
-void MMController::CallMainMenuAd() { start_routine(MainMenuAd(), "MainMenuAd"); }
+void MMController::CallMainMenuAd() { start_routine(&MMController::MainMenuAd); }
 
 void MMController::TransportMissionActive() {
     click_sound();
-    start_routine("MMToLS");
+    start_routine(&MMController::MMToLS);
     send_engine_event_no_data(world(), "TransportButtonClicked");
 }
 
@@ -150,8 +150,7 @@ void MMController::Start_MainMenu() {
 
 void MMController::LoadLevel(int levelno) {
     currentLevel = levelno;
-    const platform::Value args[] = {levelno};
-    start_routine("LoadingLevel", args);
+    start_routine(&MMController::LoadingLevel, levelno);
     send_engine_event(world(), "MainMenu:LoadLevel" + platform::to_text(levelno));
 }
 
@@ -166,25 +165,25 @@ void MMController::PlayButton() {
     click_sound();
     // Play leads to the numbered levels: an earlier mission-type choice no longer counts.
     LevelToloadAfterCarSelect.clear();
-    start_routine(MM(), "MM");
+    start_routine(&MMController::MM);
     if (AdsManager* a = ads()) a->SHOW_INTERTITIAL(AdPlacement::MidScene1);
 }
 
 void MMController::BackFromLevelToCarSelection() {
     send_analytics_event(world(), kLevelDesignEvents, kButtonClick, "Back");
     click_sound();
-    start_routine(CarToLt(), "CarToLt");
+    start_routine(&MMController::CarToLt);
 }
 
 void MMController::BackToMMfromLeveltypePanel() {
     click_sound();
-    start_routine("LYToMM");
+    start_routine(&MMController::LYToMM);
 }
 
 void MMController::SelectLevelType(std::string Lt) {
     click_sound();
     LevelToloadAfterCarSelect = std::move(Lt);
-    start_routine(LevelTypeToCarSelct(), "LevelTypeToCarSelct");
+    start_routine(&MMController::LevelTypeToCarSelct);
 }
 
 void MMController::StartStuntLevel() {
@@ -194,13 +193,13 @@ void MMController::StartStuntLevel() {
         debug_log("no stunt scene chosen");
         return;
     }
-    start_routine("LoadStuntLevel");
+    start_routine(&MMController::LoadStuntLevel);
 }
 
 void MMController::BackToMM() {
     click_sound();
     send_analytics_event(world(), kLevelDesignEvents, kButtonClick, "Back");
-    start_routine("LSToMM");
+    start_routine(&MMController::LSToMM);
 }
 
 void MMController::ExitFromMain() {
@@ -266,7 +265,7 @@ platform::Routine MMController::MMToLS() {
     fade();
     co_await platform::wait_seconds(1);
     fade();
-    start_routine("loading1Ad");
+    start_routine(&MMController::loading1Ad);
     show(loading, true);
     show(LevelTypePanel, false);
     co_await platform::wait_seconds(3);
@@ -327,7 +326,7 @@ platform::Routine MMController::LoadingLevel(int levelno) {
     show(TransportMissionPanel, false);
     show(MMPanel, false);
     show(loading, true);
-    start_routine("loading2Ad");
+    start_routine(&MMController::loading2Ad);
     co_await platform::wait_seconds(1);
     world().load_scene(scenes::level(levelno));
 }
@@ -337,7 +336,7 @@ platform::Routine MMController::LoadStuntLevel() {
     co_await platform::wait_seconds(1);
     fade();
     show(loading, true);
-    start_routine("loading2Ad");
+    start_routine(&MMController::loading2Ad);
     co_await platform::wait_seconds(1);
     world().load_scene(LevelToloadAfterCarSelect);
 }

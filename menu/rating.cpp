@@ -11,13 +11,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr std::string_view kWaitThanks = "waitthannku";
-constexpr std::string_view kWaitFeedback = "waitfeedpanel";
-
-}  // namespace
-
 void show_star_rating(platform::World& world,
                       const std::vector<platform::Ref<platform::GameObject>>& stars, int value) {
     for (const auto& star : stars)
@@ -43,12 +36,12 @@ TOLVANEER_DESCRIBE(Rating, "Rating") {
 void Rating::Star_Rate_Work(int value) {
     show_star_rating(world(), star_Img, value);
     // A second tap replaces the first rating's follow-up instead of running both.
-    stop_routine(kWaitThanks);
-    stop_routine(kWaitFeedback);
+    stop_routine(&Rating::waitthannku);
+    stop_routine(&Rating::waitfeedpanel);
     if (value >= kThanksFrom)
-        start_routine(waitthannku(), kWaitThanks);
+        start_routine(&Rating::waitthannku);
     else
-        start_routine(waitfeedpanel(), kWaitFeedback);
+        start_routine(&Rating::waitfeedpanel);
 }
 
 platform::Routine Rating::waitthannku() {

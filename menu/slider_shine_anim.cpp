@@ -16,13 +16,13 @@ TOLVANEER_DESCRIBE(SliderShineAnim, "SliderShineAnim") {
         .routine("StartSlide", &SliderShineAnim::StartSlide);
 }
 
-void SliderShineAnim::on_enable() { start_routine(StartWait(), "StartWait"); }
+void SliderShineAnim::on_enable() { start_routine(&SliderShineAnim::StartWait); }
 
-void SliderShineAnim::on_disable() { stop_routine("StartSlide"); }
+void SliderShineAnim::on_disable() { stop_routine(&SliderShineAnim::StartSlide); }
 
 platform::Routine SliderShineAnim::StartWait() {
     co_await platform::wait_seconds(startWaitTime);
-    start_routine("StartSlide");
+    start_routine(&SliderShineAnim::StartSlide);
 }
 
 platform::Routine SliderShineAnim::StartSlide() {
@@ -35,7 +35,7 @@ platform::Routine SliderShineAnim::StartSlide() {
     start = 0;
     if (shine) shine->set_position(0);
     co_await platform::wait_seconds(repeatWaitTime);
-    start_routine("StartSlide");
+    start_routine(&SliderShineAnim::StartSlide);
 }
 
 }  // namespace game

@@ -208,7 +208,7 @@ int swipejhaz::last_index() const {
 void swipejhaz::begin_move() {
     canMove = false;
     if (ad) ad->play();
-    start_routine(ChangePos(), "ChangePos");
+    start_routine(&swipejhaz::ChangePos);
 }
 
 void swipejhaz::show_car(int index, bool picked) {
@@ -293,7 +293,7 @@ void swipejhaz::BuyCars() {
     prefs.set_int(keys::cars(currentIndex), 1);
     if (auto* menu = world().find_object_of_type<MMController>()) menu->UpdateCoins();
     show(NewCarsUnlocked, true);
-    start_routine(newcar(), "newcar");
+    start_routine(&swipejhaz::newcar);
     show(StartLevel_button, true);
     for (std::size_t i = 0; i < CoinsBuyImages.size() && i < coins_Button.size(); ++i)
         show(coins_Button[i], false);

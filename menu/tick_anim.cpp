@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-constexpr std::string_view kFill = "fill";
-}
-
 TOLVANEER_DESCRIBE(TickAnim, "TickAnim") {
     d.field("start", &TickAnim::start_progress)
         .operation("FillAnim", &TickAnim::FillAnim)
@@ -23,8 +19,8 @@ void TickAnim::on_disable() {
 
 void TickAnim::FillAnim() {
     start_progress = 0;
-    stop_routine(kFill);
-    start_routine(fill(), kFill);
+    stop_routine(&TickAnim::fill);
+    start_routine(&TickAnim::fill);
 }
 
 platform::Routine TickAnim::fill() {

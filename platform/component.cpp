@@ -36,6 +36,10 @@ RoutineId Component::start_routine(std::string_view name, std::span<const Value>
     return start_routine(std::move(r), name);
 }
 
+void Component::routine_not_described() const {
+    world().log().error("routines: [" + type().name + "] a routine started by member is not described");
+}
+
 void Component::stop_routine(std::string_view name) { world().routines().stop_named(*this, name); }
 void Component::stop_routine(RoutineId id) { world().routines().stop(id); }
 void Component::stop_all_routines() { world().routines().stop_owned_by(*this); }

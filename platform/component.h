@@ -44,7 +44,16 @@ public:
     template <class T>
     T* get_component() const;
 
-    // Timed sequences owned by this component.
+    // Timed sequences owned by this component. Its own routines start typed, by member, under the
+    // name its type describes them with (type_info.h defines these two):
+    //   start_routine(&GameManagerScript::LevelFailed);
+    //   start_routine(&UIController::animateText, from, text, seconds, up);
+    // An undescribed member starts nothing and logs an error.
+    template <class T, class... Params, class... Args>
+    RoutineId start_routine(Routine (T::*member)(Params...), Args&&... args);
+    template <class T, class... Params>
+    void stop_routine(Routine (T::*member)(Params...));
+    // A routine made elsewhere (another component's, or one no scene names), under `name`.
     RoutineId start_routine(Routine routine, std::string_view name = {});
     // Starts the routine described under `name`; logs an error and returns an empty id when the
     // type has no such routine.
@@ -96,6 +105,8 @@ private:
     uint32_t list_slot_ = 0;  // position in the lifecycle's list of live components
     uint32_t hook_slot_[kHookCount] = {};
     std::vector<RoutineId> routines_;
+
+    void routine_not_described() const;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct RoutineInfo {
     std::size_t arity = 0;
     // Returns an empty routine when an argument does not fit.
     std::function<Routine(Component&, std::span<const Value>)> make;
+    // Whether `member` (a pointer to a member function, of the type `member_type`) is this routine.
+    std::function<bool(const std::type_info& member_type, const void* member)> is;
 };
 
 class TypeInfo {
@@ -62,6 +65,13 @@ public:
     // Of the operations of that name, the one these arguments fit; none when none fits.
     const OperationInfo* operation(std::string_view n, std::span<const Value> args) const;
     const RoutineInfo* routine(std::string_view n) const;
+    // The routine described for a member function, or null.
+    template <class M>
+    const RoutineInfo* routine_of(M member) const {
+        for (const RoutineInfo& r : routines)
+            if (r.is && r.is(typeid(M), &member)) return &r;
+        return nullptr;
+    }
 };
 
 class TypeRegistry {
@@ -134,6 +144,9 @@ public:
                 static_cast<std::tuple<std::decay_t<Args>...>*>(nullptr));
             return out;
         };
+        r.is = [fn](const std::type_info& member_type, const void* member) {
+            return member_type == typeid(fn) && *static_cast<const decltype(fn)*>(member) == fn;
+        };
         info_.routines.push_back(std::move(r));
         return *this;
     }
@@ -167,6 +180,22 @@ TypeInfo build_type(std::string name, void (*describe)(TypeBuilder<T>&)) {
     TypeBuilder<T> builder(info);
     describe(builder);
     return info;
+}
+
+template <class T, class... Params, class... Args>
+RoutineId Component::start_routine(Routine (T::*member)(Params...), Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "a component starts its own routines");
+    const RoutineInfo* info = type().routine_of(member);
+    if (!info) {
+        routine_not_described();
+        return {};
+    }
+    return start_routine((static_cast<T&>(*this).*member)(std::forward<Args>(args)...), info->name);
+}
+
+template <class T, class... Params>
+void Component::stop_routine(Routine (T::*member)(Params...)) {
+    if (const RoutineInfo* info = type().routine_of(member)) stop_routine(info->name);
 }
 
 }  // namespace platform

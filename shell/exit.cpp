@@ -15,7 +15,8 @@ TOLVANEER_DESCRIBE(exit, "exit") {
     d.field("ExitPanel", &exit::ExitPanel)
         .operation("Exit", &exit::Exit)
         .operation("exitclose", &exit::exitclose)
-        .operation("Quit", &exit::Quit);
+        .operation("Quit", &exit::Quit)
+        .routine("ExitAd", &exit::ExitAd);
 }
 
 void exit::start() {
@@ -38,7 +39,7 @@ void exit::Exit() {
     world().set_time_scale(0);
     closepanel = false;
     send_analytics_event(world(), "MainMenuEvents", "ButtonClick", "Quit");
-    start_routine(ExitAd(), "ExitAd");
+    start_routine(&exit::ExitAd);
 }
 
 platform::Routine exit::ExitAd() {

@@ -24,10 +24,10 @@ public:
     void Exit();
     void exitclose();
     void Quit();
+    platform::Routine ExitAd();
 
 private:
     void toggle_panel();
-    platform::Routine ExitAd();
 };
 
 inline const bool kExitStatics = platform::game_statics(exit::instanc);

@@ -20,7 +20,7 @@ void hintLoading::on_enable() {
     if (!show_on_enable) return;
     // The panel opens with a hint: most loads are over before a 3 s wait would end.
     show_hint(next_index());
-    start_routine(ShowHints(), "ShowHints");
+    start_routine(&hintLoading::ShowHints);
 }
 
 int hintLoading::next_index() {

@@ -23,7 +23,7 @@ void loading::start() {
     if (MMController::DirectLS)
         DirectLS();
     else
-        start_routine(st(), "st");
+        start_routine(&loading::st);
     play_fade_panel();
 }
 

@@ -20,7 +20,7 @@ TOLVANEER_DESCRIBE(splash, "splash") {
         .routine("WaitforConnecting", &splash::WaitforConnecting);
 }
 
-void splash::start() { start_routine(start_sequence(), "start"); }
+void splash::start() { start_routine(&splash::start_sequence); }
 
 platform::Routine splash::start_sequence() {
     toggle_fade();
@@ -37,7 +37,7 @@ platform::Routine splash::start_sequence() {
 void splash::RetryConnection() {
     // The device answers for carrier data and the local network at once.
     if (world().system<platform::Services>().device().network_reachable())
-        start_routine(WaitforConnecting(), "WaitforConnecting");
+        start_routine(&splash::WaitforConnecting);
     else
         show(InternetConnectionPopup, true);
 }

@@ -39,14 +39,14 @@ platform::Quat from_to_rotation(platform::Vec3 from, platform::Vec3 to) {
 
 }  // namespace
 
-void attackontruck::start() { start_routine(Attackontruck(), "Attackontruck"); }
+void attackontruck::start() { start_routine(&attackontruck::Attackontruck); }
 
 platform::Routine attackontruck::Attackontruck() {
     platform::Random& random = world().random();
     co_await platform::wait_seconds(random.range(kMinPause, kMaxPause));
     fire();
     // Each shot starts a fresh sequence, so stopping "Attackontruck" by name ends the attack.
-    start_routine(Attackontruck(), "Attackontruck");
+    start_routine(&attackontruck::Attackontruck);
 }
 
 void attackontruck::fire() {

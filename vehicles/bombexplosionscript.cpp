@@ -12,7 +12,7 @@ TOLVANEER_DESCRIBE(bombexplosionscript, "bombexplosionscript") {
         .routine("TargetCollision", &bombexplosionscript::TargetCollision);
 }
 
-void bombexplosionscript::start() { start_routine(TargetCollision(), "TargetCollision"); }
+void bombexplosionscript::start() { start_routine(&bombexplosionscript::TargetCollision); }
 
 platform::Routine bombexplosionscript::TargetCollision() {
     co_await platform::wait_seconds(TimeToInstantiateParticle);

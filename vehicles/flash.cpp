@@ -11,7 +11,7 @@ TOLVANEER_DESCRIBE(flash, "flash") { d.field("lf", &flash::lf).routine("Flash", 
 
 void flash::start() {
     lf = get_component<platform::LensFlare>();
-    start_routine(Flash(), "Flash");
+    start_routine(&flash::Flash);
 }
 
 void flash::show(bool on) {
@@ -27,7 +27,7 @@ platform::Routine flash::Flash() {
     show(false);
     co_await platform::wait_realtime(kStep);
     show(false);
-    start_routine("Flash");
+    start_routine(&flash::Flash);
 }
 
 }  // namespace game

@@ -103,8 +103,8 @@ void HealthScript::Damage(float damage) {
             disable_drivers(false);
             set_enabled(false);
             show(Wheel, false);
-            start_routine(HideCar(), "HideCar");
-            if (gm) gm->start_routine("LevelFailed");
+            start_routine(&HealthScript::HideCar);
+            if (gm) gm->start_routine(&GameManagerScript::LevelFailed);
         } else if (currentHealth / startingHealth <= kSmokeFraction) {
             show(SmokeParticle, true);
         }
@@ -123,7 +123,7 @@ void HealthScript::destroy_enemy() {
     // Disabled, the component never destroys or counts this enemy again.
     set_enabled(false);
     show(Wheel, false);
-    start_routine(HideCar(), "HideCar");
+    start_routine(&HealthScript::HideCar);
     if (gm && gm->Total_Enemies == gm->EnemiesKilled) AllKilled.invoke();
     if (gm && NoKilled == gm->EnemiesKilled) NoOfKilled.invoke();
     ThisKilled.invoke();

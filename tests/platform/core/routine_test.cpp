@@ -154,6 +154,24 @@ TEST_F(RoutineTest, StartAndStopByName) {
     EXPECT_EQ(std::count(seq.journal.begin(), seq.journal.end(), "scaled"), 1);
 }
 
+TEST_F(RoutineTest, StartedByMemberARoutineCarriesTheNameItsTypeDescribes) {
+    EXPECT_TRUE(seq.start_routine(&Sequencer::Loop));
+    EXPECT_TRUE(seq.start_routine(&Sequencer::Scaled, 0.5));
+    seq.stop_routine("Loop");  // the name a scene would use reaches the typed start
+    world.step_seconds(1.5);
+    EXPECT_EQ(std::count(seq.journal.begin(), seq.journal.end(), "tick"), 0);
+    EXPECT_EQ(std::count(seq.journal.begin(), seq.journal.end(), "scaled"), 1);
+
+    EXPECT_TRUE(seq.start_routine(&Sequencer::Loop));
+    seq.stop_routine(&Sequencer::Loop);
+    world.step_seconds(1.5);
+    EXPECT_EQ(std::count(seq.journal.begin(), seq.journal.end(), "tick"), 0);
+
+    // A member the type does not describe has no name to go by: it starts nothing.
+    EXPECT_FALSE(seq.start_routine(&Sequencer::Real, 1.0));
+    EXPECT_TRUE(world.log().contains("routines: [Sequencer] a routine started by member is not described"));
+}
+
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     seq.start_routine(seq.Loop());
     seq.game_object().destroy();
