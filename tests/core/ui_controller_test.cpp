@@ -239,7 +239,7 @@ TEST_F(GameplayScreen, TheBackKeyOrALostFocusPausesALevelInPlayOnly) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        core_testing::reset_statics();
+        platform::reset_game_statics();
         load();
         way.leave(*world);  // on the frozen start panel
         EXPECT_FALSE(active(level.pause_panel));
