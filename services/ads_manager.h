@@ -43,6 +43,7 @@ public:
 
     // Seconds the next refill waits after `failures` loads failed in a row: 0, 2, 4, ... 64.
     static double refill_delay(int failures);
+    int failed_loads_in_a_row() const { return failed_loads_; }
 
 private:
     platform::AdService& service() const;

@@ -437,7 +437,7 @@ TEST_F(GameplayScreen, WithoutAnAdFacadeEveryAdStepIsSkippedAndTheRestRuns) {
 // The HUD prefab as the levels share it: both result panels carry the two buttons, and each opens
 // its authored address.
 TEST(GameplayScreenAuthored, CrossPromotionButtonsOpenTheirAuthoredAddresses) {
-    core_testing::reset_statics();
+    platform::reset_game_statics();
     testing_support::JsonSceneWorld world(TOLVANEER_ASSET_DIR);
     world.load_scene("1");
     world.step();
