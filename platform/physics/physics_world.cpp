@@ -621,13 +621,8 @@ struct PhysicsWorld::Impl {
             body.setWorldTransform(bt(p, q));
             b.written_position = p;
             b.written_rotation = q;
-        } else if (p != b.written_position || q != b.written_rotation) {
-            const btTransform pose = bt(p, q);
-            body.setWorldTransform(pose);
-            body.setInterpolationWorldTransform(pose);
-            body.activate(true);
-            b.written_position = p;
-            b.written_rotation = q;
+        } else {
+            teleport_if_moved(b, p, q);
         }
         if (b.constraints != 0) {
             // A frozen axis holds even against a velocity written by game code.
@@ -641,6 +636,28 @@ struct PhysicsWorld::Impl {
                 body.setAngularVelocity(body.getAngularVelocity() / (1 + rb.angularDrag * dt));
         }
         b.pre_velocity = vec(body.getLinearVelocity());
+    }
+
+    // A dynamic body whose transform game code moved goes there at once, so that code reading
+    // the body before the step (wheels casting from the new place, a force at a point) finds it
+    // where its object is.
+    void teleport_if_moved(BodySlot& b, const Vec3& p, const Quat& q) {
+        if (p == b.written_position && q == b.written_rotation) return;
+        const btTransform pose = bt(p, q);
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        b.body->activate(true);
+        if (b.body->getBroadphaseHandle()) dynamics.updateSingleAabb(b.body.get());
+        b.written_position = p;
+        b.written_rotation = q;
+    }
+
+    // The body as game code left it: built, and where its object is.
+    void sync_pose(BodySlot& b) {
+        flush();
+        if (b.kinematic || !b.in_world) return;
+        const Transform& t = b.rb->game_object().transform();
+        teleport_if_moved(b, t.position(), t.rotation());
     }
 
     // Whatever rests on an object whose layer changed must look again: a wreck resting on a
@@ -705,32 +722,59 @@ struct PhysicsWorld::Impl {
         woken.clear();
     }
 
-    ContactSide side(const btCollisionObject* o, int index) const {
-        ContactSide s;
-        const BodySlot* body = nullptr;
+    // The collider of a collision object, or of the part of a compound body at `index`.
+    static const ColliderSlot* slot_of(const btCollisionObject* o, int index) {
         if (o->getUserIndex() == physics_detail::kBodyOwner) {
-            body = static_cast<const BodySlot*>(o->getUserPointer());
-            if (body->parts.empty()) return s;
+            const auto* body = static_cast<const BodySlot*>(o->getUserPointer());
+            if (body->parts.empty()) return nullptr;
             const std::size_t i =
                 index >= 0 && static_cast<std::size_t>(index) < body->parts.size() && body->shape
                     ? static_cast<std::size_t>(index)
                     : 0;
-            s.collider = body->parts[i]->collider;
-            s.serial = body->parts[i]->serial;
-            s.awake = &body->parts[i]->awake;
-        } else if (o->getUserIndex() == physics_detail::kColliderOwner) {
-            const auto* c = static_cast<const ColliderSlot*>(o->getUserPointer());
-            s.collider = c->collider;
-            s.serial = c->serial;
-            s.awake = &c->awake;
-            body = c->body;
+            return body->parts[i];
         }
-        if (body) {
+        if (o->getUserIndex() == physics_detail::kColliderOwner)
+            return static_cast<const ColliderSlot*>(o->getUserPointer());
+        return nullptr;
+    }
+
+    // A collider as a party to a touch: a body's part, or a trigger carried by a body, speaks
+    // for that body.
+    static ContactSide side_of(const ColliderSlot& c) {
+        ContactSide s;
+        s.collider = c.collider;
+        s.serial = c.serial;
+        s.awake = &c.awake;
+        if (const BodySlot* body = c.body) {
             s.body = body->rb;
             s.velocity =
                 body->kinematic ? vec(body->body->getLinearVelocity()) : body->pre_velocity;
         }
         return s;
+    }
+
+    ContactSide side(const btCollisionObject* o, int index) const {
+        const ColliderSlot* c = slot_of(o, index);
+        return c ? side_of(*c) : ContactSide{};
+    }
+
+    static int layer_of(const ColliderSlot& c) {
+        return c.object || !c.body ? c.layer : c.body->layer;
+    }
+
+    // Wheels standing on the ground this step, as touches of the vehicle's first collider.
+    void gather_wheels() {
+        for (const WheelContact& w : wheel_contacts) {
+            const Collider* ground = w.ground.get();
+            const Rigidbody* vehicle = w.vehicle.get();
+            if (!ground || !vehicle || !ground->slot_ || ground->slot_->pending ||
+                !vehicle->slot_ || vehicle->slot_->parts.empty())
+                continue;
+            const ColliderSlot& own = *vehicle->slot_->parts[0];
+            if (!layers_ok(vehicle->slot_->layer, layer_of(*ground->slot_))) continue;
+            tracker.add(side_of(own), side_of(*ground->slot_), false, w.point, w.normal, 0);
+        }
+        wheel_contacts.clear();
     }
 
     static bool is_compound(const btCollisionObject* o) {
@@ -774,6 +818,7 @@ struct PhysicsWorld::Impl {
                 tracker.add(sa, sb, trigger, point, vec(p.m_normalWorldOnB), p.getDistance());
             }
         }
+        gather_wheels();
     }
 
     // Keeps the nearest hit on the wanted layers, noting which part of a compound was hit.
@@ -855,6 +900,12 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderSlot*> pending;
     std::vector<ColliderSlot*> broken;  // no usable shape until they change
     std::vector<btCollisionObject*> woken;
+    struct WheelContact {
+        Ref<Collider> ground;
+        Ref<Rigidbody> vehicle;
+        Vec3 point{0}, normal{0};
+    };
+    std::vector<WheelContact> wheel_contacts;  // reported since the last step
     physics_detail::ContactTracker tracker;
     uint64_t next_serial = 1;
 };
@@ -956,8 +1007,22 @@ void* PhysicsWorld::native_world() { return &impl_->dynamics; }
 
 void* PhysicsWorld::native_body(Rigidbody& body) {
     if (!body.slot_) return nullptr;
-    impl_->flush();
-    return body.slot_->body.get();
+    impl_->sync_pose(*body.slot_);
+    return body.slot_ ? body.slot_->body.get() : nullptr;
+}
+
+bool PhysicsWorld::native_collides(const void* native_object, int layer) const {
+    return impl_->layers_ok(clamp_layer(layer),
+                            Impl::live_layer(static_cast<const btCollisionObject*>(native_object)));
+}
+
+void PhysicsWorld::add_wheel_contact(Rigidbody& vehicle, const void* native_ground,
+                                     const Vec3& point, const Vec3& normal) {
+    const ColliderSlot* ground =
+        Impl::slot_of(static_cast<const btCollisionObject*>(native_ground), -1);
+    if (!ground || !vehicle.slot_) return;
+    impl_->wheel_contacts.push_back(
+        {Ref<Collider>(ground->collider), Ref<Rigidbody>(&vehicle), point, normal});
 }
 
 std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
@@ -1048,14 +1113,15 @@ void PhysicsWorld::set_angular_velocity(BodySlot& s, const Vec3& w) {
     s.body->activate(true);
 }
 
-Vec3 PhysicsWorld::point_velocity(const BodySlot& s, const Vec3& world_point) const {
+Vec3 PhysicsWorld::point_velocity(BodySlot& s, const Vec3& world_point) {
+    impl_->sync_pose(s);
     return vec(
         s.body->getVelocityInLocalPoint(bt(world_point) - s.body->getCenterOfMassPosition()));
 }
 
 void PhysicsWorld::apply_force(BodySlot& s, const Vec3& force, const Vec3* world_point,
                                ForceMode mode) {
-    impl_->flush();
+    impl_->sync_pose(s);
     if (s.kinematic || s.rb->isKinematic) return;
     btRigidBody& body = *s.body;
     const float m = std::max(s.rb->mass, kMinMass);

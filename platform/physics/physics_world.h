@@ -77,10 +77,19 @@ public:
                         uint32_t layer_mask = kAllLayers, bool include_triggers = false);
 
     // For the vehicle packages' own Bullet code: the btDiscreteDynamicsWorld, and a body's
-    // btRigidBody (null unless the Rigidbody is enabled on an active object). A body keeps its
-    // btRigidBody while it stays enabled, whatever its colliders do.
+    // btRigidBody (null unless the Rigidbody is enabled on an active object), already where its
+    // object is if game code moved it since the last step. A body keeps its btRigidBody while it
+    // stays enabled, whatever its colliders do.
     void* native_world();
     void* native_body(Rigidbody& body);
+    // For the vehicle packages: a wheel of `vehicle` touches `native_ground` (a collision object
+    // a ray found in native_world()) at `point` in this step, `normal` pointing out of the ground.
+    // It counts as a touch of the vehicle's first collider with the ground's, so that a touch-down
+    // reaches the vehicle's components as a collision, as any other contact does.
+    // Whether a collision object a ray found in native_world() collides with objects on `layer`.
+    bool native_collides(const void* native_object, int layer) const;
+    void add_wheel_contact(Rigidbody& vehicle, const void* native_ground, const Vec3& point,
+                           const Vec3& normal);
 
     std::size_t body_count() const;
     std::size_t collider_count() const;
@@ -101,7 +110,7 @@ private:
     void set_velocity(physics_detail::BodySlot& s, const Vec3& v);
     Vec3 angular_velocity(const physics_detail::BodySlot& s) const;
     void set_angular_velocity(physics_detail::BodySlot& s, const Vec3& w);
-    Vec3 point_velocity(const physics_detail::BodySlot& s, const Vec3& world_point) const;
+    Vec3 point_velocity(physics_detail::BodySlot& s, const Vec3& world_point);
     // A force (or impulse) at a world point, or through the centre of mass when point is null.
     void apply_force(physics_detail::BodySlot& s, const Vec3& force, const Vec3* world_point,
                      ForceMode mode);

@@ -21,25 +21,35 @@ constexpr float kSlipCancel = 0.6f;
 constexpr float kRollingResistance = 0.15f;  // m/s²
 // At most this share of a wheel's closing speed is taken out in one step.
 constexpr float kMaxDamperShare = 0.5f;
+// Wheels this far clear of the ground, beyond their reach, are off it in a flight rather than a
+// bounce.
+constexpr float kAirborneClearance = 0.5f;
+constexpr float kAirborneTime = 0.1f;  // seconds
 
 btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// The nearest solid surface, skipping the vehicle's own body and every trigger.
+// The nearest solid surface the vehicle collides with, skipping its own body and every trigger
+// (a wreck on a layer that ignores vehicles carries no wheels either).
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), self_(self) {
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self,
+             const PhysicsWorld& physics, int layer)
+        : ClosestRayResultCallback(from, to), self_(self), physics_(physics), layer_(layer) {
         // Bullet's default ray against a convex shape is approximate, off by tenths of a metre on
         // a large ground box: enough to shake a suspension. The exact cast costs a little more.
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+        if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
+            !physics_.native_collides(o, layer_))
             return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }
+
     const btCollisionObject* self_;
+    const PhysicsWorld& physics_;
+    int layer_;
 };
 
 }  // namespace
@@ -91,23 +101,40 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     const float damping = 2 * setup_.dampingRatio * omega;  // per second
     const Quat steer = glm::angleAxis(glm::radians(command.steerDegrees), Vec3(0, 1, 0));
 
+    // Only the first touch after a flight counts: a wheel bouncing on its spring, or rolling on
+    // from one piece of ground onto the next, makes no new contact. So the rays look a little
+    // further than the wheels reach, to tell a flight from a bounce.
+    const bool touching_down = setup_.touchDownContacts && airborne_;
+    const float look = reach + (setup_.touchDownContacts ? kAirborneClearance : 0.0f);
+    bool near_ground = false;
     int driven_on_ground = 0;
     for (WheelState& w : wheels_) {
         w.steerDegrees = w.front ? command.steerDegrees : 0;
         const Vec3 from = t.transform_point(w.mount);
-        const Vec3 to = from - up * reach;
-        WheelRay ray(bt(from), bt(to), self);
+        const Vec3 to = from - up * look;
+        WheelRay ray(bt(from), bt(to), self, physics, body.game_object().layer());
         world->rayTest(bt(from), bt(to), ray);
-        w.grounded = ray.hasHit();
+        const float distance = look * static_cast<float>(ray.m_closestHitFraction);
+        near_ground = near_ground || ray.hasHit();
+        w.grounded = ray.hasHit() && distance <= reach;
         if (!w.grounded) {
             w.compression = 0;
             continue;
         }
         w.contactPoint = vec(ray.m_hitPointWorld);
         w.contactNormal = glm::normalize(vec(ray.m_hitNormalWorld));
-        w.compression = reach * (1 - static_cast<float>(ray.m_closestHitFraction));
+        w.compression = reach - distance;
         if (w.driven) ++driven_on_ground;
+        if (touching_down)
+            physics.add_wheel_contact(body, ray.m_collisionObject, w.contactPoint, w.contactNormal);
     }
+    // Off the ground once clear of it for a moment (a ray now and then misses the ground for a
+    // step), back on it once a wheel touches.
+    clear_for_ = near_ground ? 0.0f : clear_for_ + dt;
+    if (clear_for_ >= kAirborneTime)
+        airborne_ = true;
+    else if (grounded_count() > 0)
+        airborne_ = false;
 
     // Wheel by wheel, each push changes the body's motion at once, so the next wheel works on
     // what is left: three wheels cancelling the same sway together would overshoot it.

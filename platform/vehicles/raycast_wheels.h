@@ -22,6 +22,10 @@ struct SuspensionSetup {
     // Tyre forces act at the height of the centre of mass rather than near the axle, so they
     // never roll the body (a bike, which is held upright by its rider instead).
     bool tractionAtCentre = false;
+    // The wheels' first touch of the ground after a flight reaches the vehicle's components as a
+    // collision of its collider with the ground, as any other contact does (a plane's landing
+    // gear touching down).
+    bool touchDownContacts = false;
 };
 
 // What the driver asks of the wheels for one fixed step.
@@ -83,6 +87,8 @@ private:
     std::vector<WheelState> wheels_;
     std::vector<Push> pushes_;  // kept to reuse its storage from step to step
     SuspensionSetup setup_;
+    bool airborne_ = true;    // clear of the ground since the last touch
+    float clear_for_ = 1e9f;  // seconds the wheels have been clear of the ground
 };
 
 }  // namespace platform

@@ -89,6 +89,7 @@ void VehicleController::configure_wheels() {
     s.radius = wheelRadius;
     s.travel = suspensionDistance;
     const bool ground = mode == VehicleMode::Ground;
+    s.touchDownContacts = !ground;  // a plane's landing gear: touching down is a contact
     wheels_.configure(wheelPositions, s, ground, ground);
 }
 

@@ -59,7 +59,7 @@ const Level kLevels[] = {
      "3",
      {{10.2, "power+", 2},
       {12.5, "climb", 0.3},  // rotate: about 13 degrees of climb
-      {17.6, "dive", 0.3},   // level at about 30 m for the gate
+      {17.6, "dive", 0.25},  // level at about 30 m for the gate, the wheels clear of the hills
       {28.5, "right", 4.6},  // after the briefing's OK: east, round the hills' end
       {39.6, "left", 4.6},   // north, lined up with the runway
       {44, "power-", 60},    // throttle closed, air brakes out, then the wheel brakes

@@ -45,26 +45,17 @@ protected:
         gauge = &world->create_object("Gauge").add_component<platform::Image>();
         gauge->set_fill_amount(0);
 
-        level.ui->StartLevel();
-    }
-
-    // The plane, its centre of mass at `position` (1.25 m high it rests on its wheels), moving
-    // with `velocity`. It is made where each test starts it: a plane moved far along the ground
-    // lands on its springs with a jolt.
-    void make_plane(const Vec3& position, const Vec3& velocity,
-                    const platform::Quat& rotation = {1, 0, 0, 0}, bool gear_down = true) {
+        // The plane waits on its wheels at a stand off the strips until a test puts it where it
+        // starts.
         plane = &world->create_object("Plane");
-        plane->transform().set_position(position);
-        plane->transform().set_rotation(rotation);
+        plane->transform().set_position(Vec3(-300, 1.25f, -300));
         plane->add_component<platform::BoxCollider>().size = Vec3(1.2f, 1, 6);
         body = &plane->add_component<platform::Rigidbody>();
         body->mass = 900;
-        body->set_velocity(velocity);
         vehicle = &plane->add_component<platform::VehicleController>();
         vehicle->mode = platform::VehicleMode::Flight;
         vehicle->wheelPositions = {{0, -0.5f, 2.2f}, {-1.4f, -0.5f, -0.6f}, {1.4f, -0.5f, -0.6f}};
         vehicle->suspensionDistance = 0.5f;
-        vehicle->landingGearDown = gear_down;
         source = &plane->add_component<platform::AudioSource>();
         source->clip = platform::AudioClip("engine");
         rules = &plane->add_component<game::PlaneCollisions>();
@@ -74,6 +65,20 @@ protected:
         rules->LFailWrong = *wrong;
         rules->MCamera = follow->game_object();
         follow->set_target(plane);
+
+        level.ui->StartLevel();
+        run(1);
+    }
+
+    // Moves the plane from its stand: its centre of mass to `position` (1.25 m high it rests on
+    // its wheels), moving with `velocity`.
+    void place_plane(const Vec3& position, const Vec3& velocity,
+                     const platform::Quat& rotation = {1, 0, 0, 0}, bool gear_down = true) {
+        plane->transform().set_position(position);
+        plane->transform().set_rotation(rotation);
+        body->set_velocity(velocity);
+        body->set_angular_velocity(Vec3(0));
+        vehicle->landingGearDown = gear_down;
     }
 
     // A trigger strip 30 m wide from z0 on, tall enough to hold the plane.
@@ -100,7 +105,7 @@ protected:
 
 TEST_F(PlaneLandingPhysics,
        RollingSlowlyOnTheRunwayCompletesAfterTheGaugeAndTheManagersTwoSeconds) {
-    make_plane(Vec3(0, 1.25f, 5), Vec3(0, 0, 1.5f));
+    place_plane(Vec3(0, 1.25f, 5), Vec3(0, 0, 1.5f));
     run(3);
     EXPECT_LT(rules->planeVelocity, 2);
     EXPECT_GT(plane->transform().position().z, 6);  // it rolls on, slowing down
@@ -126,7 +131,7 @@ TEST_F(PlaneLandingPhysics,
 
 TEST_F(PlaneLandingPhysics, RollingOffTheRunwayEmptiesTheGauge) {
     // Astride the runway's far end at 1.9 m/s: the gauge fills until the tail leaves it.
-    make_plane(Vec3(0, 1.25f, 51), Vec3(0, 0, 1.9f));
+    place_plane(Vec3(0, 1.25f, 51), Vec3(0, 0, 1.9f));
     run(0.5);
     EXPECT_NEAR(gauge->fill_amount(), 0.075f, 0.001f);
     run(4.5);
@@ -136,7 +141,7 @@ TEST_F(PlaneLandingPhysics, RollingOffTheRunwayEmptiesTheGauge) {
 }
 
 TEST_F(PlaneLandingPhysics, TheFalseRunwayFailsWithItsMessageAtAnySpeed) {
-    make_plane(Vec3(0, 1.25f, 67.5f), Vec3(0, 0, 0.5f));
+    place_plane(Vec3(0, 1.25f, 67.5f), Vec3(0, 0, 0.5f));
     run(1);
     EXPECT_LT(rules->planeVelocity, 2);
     EXPECT_TRUE(wrong->active_self());
@@ -161,7 +166,7 @@ TEST_F(PlaneLandingPhysics, FlyingThroughTheBriefpointPausesUntilOkAndASecondOne
     GameObject& runway_marker = world->create_object("RunwayRadarObject");
     runway_marker.set_active(false);
     // Level flight at 20 m/s, gear up, 30 m above the ground.
-    make_plane(Vec3(0, 30, 0), Vec3(0, 0, 20), {1, 0, 0, 0}, false);
+    place_plane(Vec3(0, 30, 0), Vec3(0, 0, 20), {1, 0, 0, 0}, false);
     rules->MidBriefPanel = level.mid_brief;
     rules->FalseRadarpoint = decoy_marker;
     rules->RunwayRadarObject = runway_marker;
@@ -200,7 +205,7 @@ void hold_pitch(platform::VehicleController& vehicle, float degrees) {
 TEST_F(PlaneLandingPhysics, AGentleLandingOnTheWheelsRollsOutAndWinsTheLevel) {
     // A long runway off to the side; the approach starts 20 m up with gear and flaps down.
     GameObject& long_runway = strip("Runway", -300, 800, 200);
-    make_plane(Vec3(200, 20, -420), Vec3(0, 0, 13));
+    place_plane(Vec3(200, 20, -420), Vec3(0, 0, 13));
     // A small autopilot stands in for the player: a steady sink at 13 m/s, then a flare at 9 m/s.
     std::optional<float> touch_down;
     for (int i = 0; i < 60 * 50 && !touch_down; ++i) {
@@ -237,23 +242,30 @@ TEST_F(PlaneLandingPhysics, AGentleLandingOnTheWheelsRollsOutAndWinsTheLevel) {
 struct TouchDown {
     const char* name;
     float speed;  // m/s along the flight path, 5 degrees nose down
+    bool gear_down;
     bool crash;
 };
 
 class PlaneTouchDown : public PlaneLandingPhysics,
                        public ::testing::WithParamInterface<TouchDown> {};
 
-TEST_P(PlaneTouchDown, ABellyTouchDownFasterThanTenMetresPerSecondCrashes) {
+TEST_P(PlaneTouchDown, ATouchDownFasterThanTenMetresPerSecondCrashes) {
     const TouchDown& c = GetParam();
-    // Gear up, the belly 0.3 m above the ground under the runway.
+    // The belly 0.3 m above the ground under the runway, or the wheels as far above their reach.
     const platform::Quat nose_down = glm::angleAxis(glm::radians(5.0f), Vec3(1, 0, 0));
-    make_plane(Vec3(0, 1, 5), nose_down * Vec3(0, 0, c.speed), nose_down, false);
-    float lowest = 1;
-    for (int i = 0; i < 75; ++i) {
+    const float height = c.gear_down ? 2.4f : 1.0f;
+    place_plane(Vec3(0, height, 5), nose_down * Vec3(0, 0, c.speed), nose_down, c.gear_down);
+    float lowest = height;
+    bool touched = false;
+    for (int i = 0; i < 150; ++i) {
         run(kFrame);
         lowest = std::min(lowest, plane->transform().position().y);
+        touched = touched || vehicle->grounded();
     }
-    EXPECT_LT(lowest, 0.6f);  // down on its belly
+    if (c.gear_down)
+        EXPECT_TRUE(touched);  // down on its wheels
+    else
+        EXPECT_LT(lowest, 0.6f);  // down on its belly
     EXPECT_EQ(level.gm->ended, c.crash);
     EXPECT_EQ(boom->active_self(), c.crash);
     EXPECT_EQ(!follow->target, c.crash);
@@ -266,8 +278,10 @@ TEST_P(PlaneTouchDown, ABellyTouchDownFasterThanTenMetresPerSecondCrashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PlaneTouchDown,
-                         ::testing::Values(TouchDown{"Slow", 7, false},
-                                           TouchDown{"Fast", 20, true}),
+                         ::testing::Values(TouchDown{"BellySlow", 7, false, false},
+                                           TouchDown{"BellyFast", 20, false, true},
+                                           TouchDown{"WheelsSlow", 7, true, false},
+                                           TouchDown{"WheelsFast", 19, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
