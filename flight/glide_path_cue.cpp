@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/type_info.h"
 #include "platform/ui/text.h"
+#include "platform/world.h"
 
 namespace game {
 
@@ -32,7 +33,9 @@ TOLVANEER_DESCRIBE(GlidePathCue, "GlidePathCue") {
         .field("tolerance", &GlidePathCue::tolerance)
         .field("approachDistance", &GlidePathCue::approachDistance)
         .field("minHeight", &GlidePathCue::minHeight)
-        .field("touchdownSpeed", &GlidePathCue::touchdownSpeed);
+        .field("touchdownSpeed", &GlidePathCue::touchdownSpeed)
+        .field("corridorWidth", &GlidePathCue::corridorWidth)
+        .field("corridorAngle", &GlidePathCue::corridorAngle);
 }
 
 GlideReading read_glide_path(const platform::Vec3& plane, float speed, const platform::Vec3& threshold,
@@ -44,9 +47,12 @@ GlideReading read_glide_path(const platform::Vec3& plane, float speed, const pla
     const platform::Vec3 offset = plane - threshold;
     r.distance = -glm::dot(offset, along);
     const float height = offset.y;
+    const float sideways = std::abs(glm::dot(offset, glm::cross(platform::Vec3(0, 1, 0), along)));
     r.speed = speed;
     r.slow_enough = speed <= g.touchdownSpeed;
     if (r.distance <= 0 || r.distance > g.approachDistance || height <= g.minHeight) return r;
+    // Only a plane lined up with this runway is on its approach.
+    if (sideways > g.corridorWidth + r.distance * std::tan(g.corridorAngle / kDegrees)) return r;
     r.angle = std::atan2(height, r.distance) * kDegrees;
     const float off = r.angle - g.glideAngle;
     r.state = off > g.tolerance ? GlideState::Above : off < -g.tolerance ? GlideState::Below : GlideState::OnPath;
@@ -60,9 +66,11 @@ void GlidePathCue::update() {
         const float speed = rb ? glm::length(rb->velocity()) : 0;
         const platform::Transform& t = threshold->transform();
         reading_ = read_glide_path(plane->transform().position(), speed, t.position(), t.forward(),
-                                   {glideAngle, tolerance, approachDistance, minHeight, touchdownSpeed});
+                                   {glideAngle, tolerance, approachDistance, minHeight, touchdownSpeed,
+                                    corridorWidth, corridorAngle});
     }
-    const bool shown = reading_.state != GlideState::Hidden;
+    // Briefings, the pause and the result panels freeze the game; the cue gives way to them.
+    const bool shown = reading_.state != GlideState::Hidden && world().time().scale > 0;
     if (panel && panel->active_self() != shown) panel->set_active(shown);
     if (!shown) {
         shown_state_ = GlideState::Hidden;
@@ -78,15 +86,15 @@ void GlidePathCue::show_path(GlideState state) {
     if (!pathText) return;
     switch (state) {
         case GlideState::Above:
-            pathText->text = "\u25BC HIGH: descend";
+            pathText->text = "vvv  HIGH: descend  vvv";
             pathText->color = kAmber;
             break;
         case GlideState::Below:
-            pathText->text = "\u25B2 LOW: climb";
+            pathText->text = "^^^  LOW: climb  ^^^";
             pathText->color = kRed;
             break;
         default:
-            pathText->text = "\u25CF ON PATH";
+            pathText->text = "==  ON PATH  ==";
             pathText->color = kGreen;
             break;
     }
@@ -96,8 +104,8 @@ void GlidePathCue::show_speed(int whole_speed, bool slow_enough) {
     shown_speed_ = whole_speed;
     shown_slow_ = slow_enough;
     if (!speedText) return;
-    speedText->text = slow_enough ? fmt::format("\u2714 {} m/s: slow enough to land", whole_speed)
-                                  : fmt::format("\u2716 {} m/s: too fast, land below {:g}", whole_speed, touchdownSpeed);
+    speedText->text = slow_enough ? fmt::format("OK  {} m/s: slow enough to land", whole_speed)
+                                  : fmt::format("FAST  {} m/s: land below {:g}", whole_speed, touchdownSpeed);
     speedText->color = slow_enough ? kGreen : kRed;
 }
 

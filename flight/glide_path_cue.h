@@ -30,6 +30,8 @@ struct GlideGeometry {
     float approachDistance = 1500;  // metres; farther out there is no cue
     float minHeight = 1.5f;         // metres; at or below it the plane is rolling, not approaching
     float touchdownSpeed = 10;      // m/s; a faster touch-down is a crash
+    float corridorWidth = 60;       // metres either side of the centre line at the threshold
+    float corridorAngle = 12;       // degrees the corridor widens by, each side
 };
 
 // Where a plane at `plane` moving at `speed` stands against the path that ends at `threshold`
@@ -50,6 +52,8 @@ public:
     float approachDistance = 1500;
     float minHeight = 1.5f;
     float touchdownSpeed = 10;
+    float corridorWidth = 60;
+    float corridorAngle = 12;
 
     void update() override;
 

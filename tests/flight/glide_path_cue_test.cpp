@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
+#include "tests/support/json_scene_world.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -47,6 +48,8 @@ TEST(GlidePathReading, StatesAlongTheApproach) {
         {"rolling on the ground", kThreshold + Vec3(0, 1.2f, -100), 5, GlideState::Hidden, true},
         {"a sideways offset does not change the path angle", on_approach(500, 3) + Vec3(60, 0, 0), 30,
          GlideState::OnPath, false},
+        {"far off the centre line is no approach to this runway", on_approach(500, 3) + Vec3(420, 0, 0), 30,
+         GlideState::Hidden, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +112,7 @@ TEST_F(GlidePathCueTest, ShowsOnApproachOnlyWithWordsArrowAndColour) {
     fly(on_approach(900, 6), Vec3(0, -2, 30));
     EXPECT_TRUE(panel->active_self());
     EXPECT_THAT(path->text, HasSubstr("HIGH"));
-    EXPECT_THAT(speed->text, HasSubstr("30 m/s: too fast"));
+    EXPECT_THAT(speed->text, HasSubstr("FAST  30 m/s"));
     const platform::Color high = path->color;
 
     fly(on_approach(600, 3), Vec3(0, -1, 9));
@@ -124,6 +127,17 @@ TEST_F(GlidePathCueTest, ShowsOnApproachOnlyWithWordsArrowAndColour) {
     EXPECT_FALSE(panel->active_self()) << "gone once the plane rolls on the runway";
 }
 
+TEST_F(GlidePathCueTest, GivesWayToAFrozenGame) {
+    fly(on_approach(600, 3), Vec3(0, 0, 20));
+    ASSERT_TRUE(panel->active_self());
+    world.set_time_scale(0);  // a briefing or the pause
+    world.step();
+    EXPECT_FALSE(panel->active_self());
+    world.set_time_scale(1);
+    world.step();
+    EXPECT_TRUE(panel->active_self());
+}
+
 TEST_F(GlidePathCueTest, HidesWhenThePlaneIsGone) {
     fly(on_approach(600, 3), Vec3(0, 0, 20));
     ASSERT_TRUE(panel->active_self());
@@ -133,3 +147,40 @@ TEST_F(GlidePathCueTest, HidesWhenThePlaneIsGone) {
 }
 
 }  // namespace
+
+// The authored first landing: the cue's prefab is wired to the plane and to a threshold at the
+// start of the real runway, facing down it.
+class AuthoredGlideCue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.load_scene("3");
+        world.step();
+        world.set_time_scale(1);  // as after the briefing's OK
+        plane = world.find("Plane");
+        threshold = world.find("Runway/Threshold");
+        ASSERT_TRUE(plane && threshold);
+    }
+    std::string after_placing_at(float distance, float degrees) {
+        const Vec3 thr = threshold->transform().position();
+        const Vec3 back = -threshold->transform().forward();
+        plane->transform().set_position(thr + back * distance + Vec3(0, distance * std::tan(degrees / 57.29578f), 0));
+        world.step();
+        const platform::GameObject* box = world.find("GlideCue/Box");
+        if (!box || !box->active_self()) return "hidden";
+        return world.find("GlideCue/Box/Path")->get_component<platform::Text>()->text;
+    }
+
+    testing_support::JsonSceneWorld world{TOLVANEER_ASSET_DIR};
+    platform::GameObject* plane = nullptr;
+    platform::GameObject* threshold = nullptr;
+};
+
+TEST_F(AuthoredGlideCue, ReadsTheApproachToTheRealRunway) {
+    EXPECT_EQ(after_placing_at(2500, 3), "hidden") << "far out";
+    EXPECT_THAT(after_placing_at(800, 6), HasSubstr("HIGH"));
+    EXPECT_THAT(after_placing_at(800, 3), HasSubstr("ON PATH"));
+    EXPECT_THAT(after_placing_at(800, 1), HasSubstr("LOW"));
+    EXPECT_THAT(world.find("GlideCue/Box/Speed")->get_component<platform::Text>()->text, HasSubstr("slow enough"))
+        << "a plane at rest is slow enough";
+    EXPECT_EQ(after_placing_at(-50, 3), "hidden") << "past the threshold";
+}
