@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -62,7 +63,7 @@ public:
 
     // Messages for the player about their progress (restored, cannot be saved), each once;
     // the engine shows them on screen.
-    std::vector<std::string> take_notices() { return std::move(notices_); }
+    std::vector<std::string> take_notices() { return std::exchange(notices_, {}); }
 
     // False when changes cannot reach the file in this run and live in memory.
     bool persistent() const { return store_.file != nullptr; }
