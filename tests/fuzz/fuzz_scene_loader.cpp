@@ -7,6 +7,8 @@
 //        cmake --build /tmp/build-fuzz --target fuzz_scene_loader
 // Run:   mkdir -p /tmp/fuzz-corpus && /tmp/build-fuzz/fuzz_scene_loader -dict=tests/fuzz/scene.dict
 //          -max_len=4096 -malloc_limit_mb=256 -max_total_time=600 /tmp/fuzz-corpus tests/fuzz/corpus
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/assets/json_scene_source.h"
 #include "platform/event.h"
+#include "platform/named_enum.h"
 #include "platform/type_info.h"
 #include "platform/world.h"
 
@@ -32,6 +33,9 @@ using platform::Vec2;
 using platform::Vec3;
 
 enum class Kind { A, B, C };
+constexpr platform::EnumNames<Kind, 3> enum_names(Kind) {
+    return {{{"A", Kind::A}, {"B", Kind::B}, {"C", Kind::C}}};
+}
 
 // One field of every kind the loader knows, so inputs can reach every reader.
 class FuzzProbe : public Component {
