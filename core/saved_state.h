@@ -26,6 +26,7 @@ inline constexpr std::string_view kDebugTime = "DebugTime";
 inline constexpr std::string_view kScreenshot = "Screenshot";
 inline constexpr std::string_view kAdsFrstAttempt = "AdsFrstAttempt";
 inline constexpr std::string_view kNextLevel = "NextLevel";
+inline constexpr std::string_view kControls = "Controls";  // 0 steering buttons, 1 drag
 
 // "completed" followed by the level number in plain decimal: completed3, completed12.
 std::string completed(int level);
