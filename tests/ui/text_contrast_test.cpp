@@ -1,13 +1,15 @@
-// Every text of the level HUD and of the level scenes reads at a contrast ratio of at least 4.5:1
-// (the WCAG measure for normal text) against the panel behind it: its own Image, else the nearest
-// ancestor's. A text with no panel at or above it would sit straight on the 3D view, whose colours
-// nobody controls, so it fails. A panel is taken at its own colour, its transparency aside.
+// Every text of the level scenes and of the HUD prefabs they place reads at a contrast ratio of at
+// least 4.5:1 (the WCAG measure for normal text) against the panel behind it: its own Image, else
+// the nearest ancestor's. A text with no panel at or above it would sit straight on the 3D view,
+// whose colours nobody controls, so it fails unless it is listed below with its reason. A panel is
+// taken at its own colour, its transparency aside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -47,6 +49,13 @@ json read_asset(const std::string& file) {
     return json::parse(in);
 }
 
+// Texts left on the 3D view, and why.
+const std::map<std::string, std::string> kOverTheView{
+    {"prefabs/hud/gameplay.json: /Canvas/InGameUI/Drift",
+     "empty but for a moment during a drift; a standing panel would be an empty box under the "
+     "clock, over the landing gauge on the plane levels"},
+};
+
 std::optional<Rgb> colour_of(const json& object, const char* type, Rgb fallback) {
     for (const json& c : object.value("components", json::array())) {
         if (c.value("type", "") != type) continue;
@@ -64,22 +73,31 @@ void check(const json& object, const std::string& path, std::optional<Rgb> panel
     if (const auto own = colour_of(object, "Image", {1, 1, 1})) panel = own;
     if (const auto text = colour_of(object, "Text", {0.2, 0.2, 0.2})) {
         ++texts;
-        if (!panel)
-            ADD_FAILURE() << file << ": " << here << " is drawn straight over the 3D view";
-        else
+        if (panel)
             EXPECT_GE(contrast(*text, *panel), 4.5) << file << ": " << here;
+        else
+            EXPECT_TRUE(kOverTheView.count(file + ": " + here))
+                << file << ": " << here << " is drawn straight over the 3D view";
     }
     for (const json& child : object.value("children", json::array()))
         check(child, here, panel, file, texts);
 }
 
 TEST(TextContrast, EveryHudAndLevelTextReadsAgainstItsPanel) {
-    std::vector<std::string> files{"prefabs/hud/gameplay.json"};
+    // Every level scene of the build list and each HUD prefab a level places.
+    std::vector<std::string> files;
     const json build = read_asset("scenes/build.json");
     for (const json& scene : build.value("scenes", json::array())) {
         const std::string name = scene.get<std::string>();
-        if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
-            files.push_back("scenes/" + name + ".json");
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        const std::string file = "scenes/" + name + ".json";
+        files.push_back(file);
+        for (const json& object : read_asset(file).value("objects", json::array())) {
+            const std::string prefab = "prefabs/" + object.value("prefab", "") + ".json";
+            if (prefab.starts_with("prefabs/hud/") &&
+                std::find(files.begin(), files.end(), prefab) == files.end())
+                files.push_back(prefab);
+        }
     }
     int texts = 0;
     for (const std::string& file : files) {
