@@ -43,9 +43,9 @@ TEST_F(FocusLoss, PausesTheLevelThroughItsPausePanelAndStopsItsClock) {
     EXPECT_NEAR(report["real_time"].get<double>(), 13, 0.05) << "the three seconds away took no game clock";
 }
 
-// Starts the binary, waits for `line` on its stderr, then kills it outright. False when the line
-// never came.
-bool kill_after_line(const std::vector<std::string>& args, const std::string& line) {
+// Starts the binary (a run without an end of its own), waits for `line` on its stderr, then sends
+// it `signal` and writes its exit status to `status`. False when the line never came.
+bool signal_after_line(const std::vector<std::string>& args, const std::string& line, int signal, int& status) {
     int err[2];
     if (pipe(err) != 0) return false;
     const pid_t pid = fork();
@@ -75,8 +75,7 @@ bool kill_after_line(const std::vector<std::string>& args, const std::string& li
         seen.append(buf, static_cast<std::size_t>(n));
         found = seen.find(line) != std::string::npos;
     }
-    kill(pid, SIGKILL);
-    int status = 0;
+    kill(pid, found ? signal : SIGKILL);
     waitpid(pid, &status, 0);
     close(err[0]);
     return found;
@@ -84,13 +83,28 @@ bool kill_after_line(const std::vector<std::string>& args, const std::string& li
 
 TEST_F(FocusLoss, AKillRightAfterItLosesNothingWrittenBefore) {
     const fs::path data = dir_ / "data";
-    ASSERT_TRUE(kill_after_line(headless_args({"--scene", "1", "--seconds", "120", "--log", "--script",
-                                               write_file("s.json", kStartThenAway).string()}),
-                                "focus: lost; progress saved"));
+    int status = 0;
+    ASSERT_TRUE(signal_after_line(headless_args({"--scene", "1", "--log", "--script",
+                                                 write_file("s.json", kStartThenAway).string()}),
+                                  "focus: lost; progress saved", SIGKILL, status));
     platform::Log log;
     platform::Preferences prefs(data, log);
     EXPECT_EQ(prefs.get_int("AdsFrstAttempt", 0), 1) << "the level's first-frame write survived the kill";
     EXPECT_TRUE(log.lines(platform::LogLevel::Error).empty());
+}
+
+// The system asking the game to stop (SIGTERM) ends the run as an interruption, after saving.
+TEST_F(FocusLoss, ATermSignalSavesAndEndsAsInterrupted) {
+    const fs::path data = dir_ / "data";
+    int status = 0;
+    ASSERT_TRUE(signal_after_line(headless_args({"--scene", "1", "--log", "--script",
+                                                 write_file("s.json", kStartThenAway).string()}),
+                                  "focus: lost; progress saved", SIGTERM, status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    platform::Log log;
+    platform::Preferences prefs(data, log);
+    EXPECT_EQ(prefs.get_int("AdsFrstAttempt", 0), 1);
 }
 
 }  // namespace
