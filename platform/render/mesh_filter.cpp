@@ -16,7 +16,7 @@ Mesh& MeshFilter::mesh() {
     return *shared_mesh;
 }
 
-void give_primitive(GameObject& object, const PrimitiveSpec& shape_def) {
+void give_primitive(GameObject& object, const PrimitiveDef& shape_def) {
     MeshFilter* filter = object.get_component<MeshFilter>();
     if (!filter) filter = &object.add_component<MeshFilter>();
     filter->set_mesh(make_primitive(shape_def));

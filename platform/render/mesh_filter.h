@@ -30,7 +30,7 @@ public:
 
 // Gives an object a generated mesh: its MeshFilter (added if missing) gets the primitive, and a
 // MeshRenderer is added if there is none, so the object is drawn.
-void give_primitive(GameObject& object, const PrimitiveSpec& shape_def);
+void give_primitive(GameObject& object, const PrimitiveDef& shape_def);
 
 template <>
 struct FieldTraits<std::shared_ptr<Mesh>> {
@@ -41,9 +41,9 @@ struct FieldTraits<std::shared_ptr<Mesh>> {
             return;
         }
         if (j.is_object() && j.contains("model"))
-            v = std::make_shared<Mesh>(make_model(read_model_spec(j)));
+            v = std::make_shared<Mesh>(make_model(read_model_def(j)));
         else
-            v = std::make_shared<Mesh>(make_primitive(read_primitive_spec(j)));
+            v = std::make_shared<Mesh>(make_primitive(read_primitive_def(j)));
     }
     static void remap(std::shared_ptr<Mesh>&, const RefRemap&) {}
     static std::string text(const std::shared_ptr<Mesh>& v) {

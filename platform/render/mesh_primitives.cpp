@@ -60,7 +60,7 @@ struct Builder {
     }
 };
 
-int clamp_subdivisions(int s) { return std::clamp(s, 1, PrimitiveSpec::kMaxSubdivisions); }
+int clamp_subdivisions(int s) { return std::clamp(s, 1, PrimitiveDef::kMaxSubdivisions); }
 
 // The outward normal of an axis-aligned ellipsoid or elliptic cylinder at unit direction `u`.
 Vec3 scaled_normal(const Vec3& u, const Vec3& half) {
@@ -156,7 +156,7 @@ Mesh make_sphere(const Vec3& size, int subdivisions) {
     return b.finish();
 }
 
-Mesh make_primitive(const PrimitiveSpec& shape_def) {
+Mesh make_primitive(const PrimitiveDef& shape_def) {
     switch (shape_def.shape) {
         case PrimitiveShape::Box:
             return make_box(shape_def.size, shape_def.subdivisions);
@@ -176,13 +176,13 @@ const char* primitive_name(PrimitiveShape shape) {
     return "box";
 }
 
-PrimitiveSpec read_primitive_spec(const nlohmann::json& j) {
+PrimitiveDef read_primitive_def(const nlohmann::json& j) {
     const char* form = "{\"primitive\": \"box\", \"size\": [x, y, z], \"subdivisions\": n}";
     detail::expect(j.is_object() && j.contains("primitive") && j["primitive"].is_string(), form);
     for (const auto& [key, _] : j.items())
         if (key != "primitive" && key != "size" && key != "subdivisions")
             throw FieldError{"unknown key \"" + key + "\"; expected " + form};
-    PrimitiveSpec shape_def;
+    PrimitiveDef shape_def;
     const std::string name = j["primitive"].get<std::string>();
     const auto it = std::find_if(kShapes.begin(), kShapes.end(),
                                  [&](const auto& e) { return name == e.first; });
@@ -200,7 +200,7 @@ PrimitiveSpec read_primitive_spec(const nlohmann::json& j) {
     if (j.contains("subdivisions")) {
         const auto& s = j["subdivisions"];
         detail::expect(s.is_number_integer() && s.get<int64_t>() >= 1 &&
-                           s.get<int64_t>() <= PrimitiveSpec::kMaxSubdivisions,
+                           s.get<int64_t>() <= PrimitiveDef::kMaxSubdivisions,
                        "\"subdivisions\" as a whole number from 1 to 64");
         shape_def.subdivisions = s.get<int>();
     }

@@ -18,7 +18,7 @@ namespace platform {
 
 enum class PrimitiveShape { Box, Plane, Cylinder, Sphere };
 
-struct PrimitiveSpec {
+struct PrimitiveDef {
     static constexpr int kMaxSubdivisions = 64;
     PrimitiveShape shape = PrimitiveShape::Box;
     Vec3 size{1};
@@ -29,11 +29,11 @@ Mesh make_box(const Vec3& size, int subdivisions = 1);
 Mesh make_plane(const Vec3& size, int subdivisions = 1);
 Mesh make_cylinder(const Vec3& size, int subdivisions = 1);
 Mesh make_sphere(const Vec3& size, int subdivisions = 1);
-Mesh make_primitive(const PrimitiveSpec& shape_def);
+Mesh make_primitive(const PrimitiveDef& shape_def);
 
 const char* primitive_name(PrimitiveShape shape);
 // {"primitive": "box" | "plane" | "cylinder" | "sphere", "size": [x, y, z], "subdivisions": n};
 // size and subdivisions are optional (1, 1, 1 and 1). Throws FieldError on anything else.
-PrimitiveSpec read_primitive_spec(const nlohmann::json& j);
+PrimitiveDef read_primitive_def(const nlohmann::json& j);
 
 }  // namespace platform

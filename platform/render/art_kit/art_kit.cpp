@@ -54,33 +54,33 @@ std::string name_list() {
 
 std::span<const std::string_view> model_names() { return kNames; }
 
-Mesh make_model(const ModelSpec& spec) {
+Mesh make_model(const ModelDef& model) {
     const auto it = std::find_if(kModels.begin(), kModels.end(),
-                                 [&](const auto& m) { return m.first == spec.name; });
+                                 [&](const auto& m) { return m.first == model.name; });
     if (it == kModels.end())
-        throw FieldError{"expected \"model\" to be one of " + name_list() + ", not \"" + spec.name +
+        throw FieldError{"expected \"model\" to be one of " + name_list() + ", not \"" + model.name +
                          "\""};
-    return it->second(spec.size);
+    return it->second(model.size);
 }
 
-ModelSpec read_model_spec(const nlohmann::json& j) {
+ModelDef read_model_def(const nlohmann::json& j) {
     const char* form = "{\"model\": name, \"size\": [x, y, z]}";
     detail::expect(j.is_object() && j.contains("model") && j["model"].is_string(), form);
     for (const auto& [key, _] : j.items())
         if (key != "model" && key != "size")
             throw FieldError{"unknown key \"" + key + "\"; expected " + form};
-    ModelSpec spec;
-    spec.name = j["model"].get<std::string>();
-    if (std::find(kNames.begin(), kNames.end(), spec.name) == kNames.end())
-        throw FieldError{"expected \"model\" to be one of " + name_list() + ", not \"" + spec.name +
+    ModelDef model;
+    model.name = j["model"].get<std::string>();
+    if (std::find(kNames.begin(), kNames.end(), model.name) == kNames.end())
+        throw FieldError{"expected \"model\" to be one of " + name_list() + ", not \"" + model.name +
                          "\""};
     if (j.contains("size")) {
         const auto a = detail::read_floats<3>(j["size"], "\"size\" as [x, y, z]");
-        spec.size = {a[0], a[1], a[2]};
-        if (!(spec.size.x > 0 && spec.size.y > 0 && spec.size.z > 0))
+        model.size = {a[0], a[1], a[2]};
+        if (!(model.size.x > 0 && model.size.y > 0 && model.size.z > 0))
             throw FieldError{"expected \"size\" above 0 along each axis"};
     }
-    return spec;
+    return model;
 }
 
 }  // namespace platform

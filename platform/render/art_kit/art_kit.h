@@ -17,15 +17,15 @@
 
 namespace platform {
 
-struct ModelSpec {
+struct ModelDef {
     std::string name;
     Vec3 size{0};  // 0: the model's own size
 };
 
 std::span<const std::string_view> model_names();
 // Throws FieldError on a name that is not a model.
-Mesh make_model(const ModelSpec& spec);
+Mesh make_model(const ModelDef& model);
 // {"model": name, "size": [x, y, z]}; size is optional. Throws FieldError on anything else.
-ModelSpec read_model_spec(const nlohmann::json& j);
+ModelDef read_model_def(const nlohmann::json& j);
 
 }  // namespace platform

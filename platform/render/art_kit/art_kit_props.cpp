@@ -217,7 +217,7 @@ Mesh water(const Vec3& asked) {
     // A grid of about 2 m cells, fine enough for the waves the water surface moves it in.
     const Vec3 size = or_default(asked, {40, 0.01f, 40});
     const int cells = std::clamp(static_cast<int>(std::max(size.x, size.z) / 2), 1,
-                                 PrimitiveSpec::kMaxSubdivisions);
+                                 PrimitiveDef::kMaxSubdivisions);
     return ModelBuilder().add(make_plane({size.x, 0, size.z}, cells), {0, 0, 0}, paint()).finish();
 }
 
