@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/play_run.h"
+#include "tests/e2e/level_one_win.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
 
@@ -111,10 +112,7 @@ TEST_F(CoreFirstLevel, StartBringsUpTheHud) {
 TEST_F(CoreFirstLevel, ParkingInTheYellowZoneWinsTheLevel) {
     // After the tutorial: 2.9 s of throttle takes the car into the zone, 2 s of brake stops it there;
     // 4 s parked fill the gauge and the result panel follows 2 s later.
-    const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
-                                {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 2.9},
-                                {"at": 13.4, "hold_axis": "Vertical", "value": -1, "for": 2}])",
-                             24);
+    const json report = play("[" + std::string(e2e::kWinLevelOneSteps) + "]", 24);
     EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
     const json& prefs = report["preferences"];
     EXPECT_EQ(prefs.value("completed1", 0), 1);

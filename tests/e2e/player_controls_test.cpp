@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/level_one_win.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
 
@@ -19,11 +20,7 @@ using e2e::json;
 using e2e::watched;
 using e2e::watched_active;
 
-// Level 1 after its tutorial: 2.9 s of throttle into the zone, 2 s of brake; the result at 22 s.
-constexpr const char* kWinLevelOne = R"(
-  {"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
-  {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 2.9},
-  {"at": 13.4, "hold_axis": "Vertical", "value": -1, "for": 2})";
+using e2e::kWinLevelOneSteps;
 
 class PlayerControls : public app_testing::TempDirTest {
 protected:
@@ -54,7 +51,7 @@ protected:
 };
 
 TEST_F(PlayerControls, AWonLevelOffersOurOtherGamesAndTheWayBackAsksForARating) {
-    const std::string steps = std::string(kWinLevelOne) + R"(,
+    const std::string steps = std::string(kWinLevelOneSteps) + R"(,
       {"at": 23, "tap": "Canvas/LevelComplete/MoreGamesButton"},
       {"at": 23.2, "tap": "Canvas/LevelComplete/OtherGameButton"},
       {"at": 24, "tap": "Canvas/LevelComplete/NextButton"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/app/binary_run.h"
+#include "tests/e2e/level_one_win.h"
 #include "tests/e2e/run_report.h"
 
 namespace {
@@ -16,11 +17,7 @@ using e2e::has_event;
 using e2e::json;
 using e2e::watched_active;
 
-// After the tutorial: 2.9 s of throttle into the zone, 2 s of brake; the complete panel at 22 s.
-constexpr const char* kWin = R"(
-  {"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
-  {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 2.9},
-  {"at": 13.4, "hold_axis": "Vertical", "value": -1, "for": 2})";
+using e2e::kWinLevelOneSteps;
 // Started and left standing: the 120 s clock runs out after the tutorial, the failed panel 2 s
 // later.
 constexpr const char* kStartOnly = R"({"at": 0.5, "tap": "Canvas/StartPanel/StartButton"})";
@@ -55,7 +52,7 @@ protected:
 
 TEST_F(ResultPanels, NextGoesStraightToTheMainMenu) {
     const json report =
-        play(std::string(kWin) + R"(, {"at": 24, "tap": "Canvas/LevelComplete/NextButton"})", 29.5);
+        play(std::string(kWinLevelOneSteps) + R"(, {"at": 24, "tap": "Canvas/LevelComplete/NextButton"})", 29.5);
     EXPECT_EQ(scene(report), "NewMainMenu");
     EXPECT_TRUE(watched_active(report, "Canvas/MainMenuPanel"));
     EXPECT_EQ(report["preferences"].value("LevelsUnlocked", 0), 2);
@@ -67,7 +64,7 @@ TEST_F(ResultPanels, NextGoesStraightToTheMainMenu) {
 
 TEST_F(ResultPanels, RestartOnTheCompletePanelPlaysTheLevelAgainAndKeepsTheWin) {
     const json report = play(
-        std::string(kWin) + R"(, {"at": 24, "tap": "Canvas/LevelComplete/RestartButton"})", 26);
+        std::string(kWinLevelOneSteps) + R"(, {"at": 24, "tap": "Canvas/LevelComplete/RestartButton"})", 26);
     EXPECT_EQ(scene(report), "1");
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_TRUE(watched_active(report, "Canvas/StartPanel"));

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "tests/support/no_refs_reader.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -225,13 +226,7 @@ TEST(AudioClips, ABrokenFileIsReportedAndLoadsNothing) {
 }
 
 TEST(AudioClips, ScenesNameClipsAndNullMeansNone) {
-    struct NoRefs : FieldReader {
-        GameObject* object(std::string_view) override { throw FieldError{"no objects here"}; }
-        Component* component(std::string_view, bool (*)(const Component*),
-                             std::string_view) override {
-            throw FieldError{"no components here"};
-        }
-    } reader;
+    testing_support::NoRefsReader reader;
     AudioClip clip;
     FieldTraits<AudioClip>::read(clip, "coin", reader);
     EXPECT_EQ(clip.name, "coin");

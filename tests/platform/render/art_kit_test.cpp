@@ -11,6 +11,7 @@
 #include "platform/render/art_kit/model_builder.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_primitives.h"
+#include "tests/support/no_refs_reader.h"
 
 namespace {
 
@@ -67,13 +68,7 @@ TEST(ModelBuilder, PaintAndOwnColoursAndFacesTurnOutwards) {
 }
 
 TEST(MeshFilter, ScenesNameModelsAndBadOnesAreErrors) {
-    struct NoRefs : FieldReader {
-        GameObject* object(std::string_view) override { throw FieldError{"no objects"}; }
-        Component* component(std::string_view, bool (*)(const Component*),
-                             std::string_view) override {
-            throw FieldError{"no components"};
-        }
-    } reader;
+    testing_support::NoRefsReader reader;
     std::shared_ptr<Mesh> mesh;
     using Traits = FieldTraits<std::shared_ptr<Mesh>>;
     Traits::read(mesh, nlohmann::json::parse(R"({"model": "sports_car", "size": [2, 1, 4.5]})"),

@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/render_registry.h"
 #include "platform/type_info.h"
+#include "tests/support/no_refs_reader.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -103,13 +104,7 @@ TEST_F(CameraScene, TheFirstEnabledDirectionalLightShadesTheScene) {
 }
 
 TEST_F(CameraScene, AuthoredNamesAndRectanglesAreChecked) {
-    struct NoRefs : FieldReader {
-        GameObject* object(std::string_view) override { throw FieldError{"no objects"}; }
-        Component* component(std::string_view, bool (*)(const Component*),
-                             std::string_view) override {
-            throw FieldError{"no components"};
-        }
-    } reader;
+    testing_support::NoRefsReader reader;
     Light& light = world.create_object("light").add_component<Light>();
     Camera& cam = camera("radar", 0);
     const auto read = [&](Component& c, const char* field, const char* json) {

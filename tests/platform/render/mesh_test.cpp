@@ -7,6 +7,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_primitives.h"
 #include "platform/render/mesh_renderer.h"
+#include "tests/support/no_refs_reader.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -169,13 +170,7 @@ TEST(MeshFilter, ACloneSharesTheModelUntilOneOfThemEditsIt) {
 }
 
 TEST(MeshFilter, ScenesAuthorPrimitivesAndBadOnesAreErrors) {
-    struct NoRefs : FieldReader {
-        GameObject* object(std::string_view) override { throw FieldError{"no objects"}; }
-        Component* component(std::string_view, bool (*)(const Component*),
-                             std::string_view) override {
-            throw FieldError{"no components"};
-        }
-    } reader;
+    testing_support::NoRefsReader reader;
     std::shared_ptr<Mesh> mesh;
     using Traits = FieldTraits<std::shared_ptr<Mesh>>;
     Traits::read(
