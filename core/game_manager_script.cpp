@@ -128,7 +128,7 @@ void GameManagerScript::update() {
             show(explosion, true);
             exploded = true;
         }
-        start_routine(&GameManagerScript::LevelFailed);
+        fail_level(LevelLoss::TimeUp);
         show(timerTickSound, false);
         allowTimer = false;
     }
@@ -163,6 +163,12 @@ platform::Routine GameManagerScript::LevelComplete() { return end_level(Ending::
 platform::Routine GameManagerScript::LevelFailed() { return end_level(Ending::Lost, kEndingDelay); }
 platform::Routine GameManagerScript::LevelCompleteDirect(float tm) { return end_level(Ending::Won, tm); }
 
+void GameManagerScript::fail_level(LevelLoss why) {
+    if (ended) return;
+    loss_ = why;
+    start_routine(&GameManagerScript::LevelFailed);
+}
+
 platform::Routine GameManagerScript::end_level(Ending ending, double delay) {
     // Only the first ending of a level counts; nothing clears `ended` but a reload.
     if (ended) co_return;
@@ -170,10 +176,12 @@ platform::Routine GameManagerScript::end_level(Ending ending, double delay) {
     ended = true;
     co_await platform::wait_seconds(delay);
     if (auto* s = screen()) {
-        if (ending == Ending::Won)
+        if (ending == Ending::Won) {
             s->LevelComlete();
-        else
+        } else {
+            if (loss_) s->show_loss(*loss_);
             s->LevelFailed();
+        }
     }
     if (platform::GameObject* tick = world().find(kTimerTickName)) tick->set_active(false);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The referee of a level, one per gameplay scene on the object "GameManagerPrefab": it activates
 // the chosen vehicle, runs and shows the countdown with its low-time warning, fails the level
-// when time runs out, counts destroyed enemies, runs the ending sequences that hand the result
-// to the gameplay screen, rights an overturned vehicle, forwards the on-screen motorbike
+// when time runs out or a losing rule says why, counts destroyed enemies, runs the ending
+// sequences that hand the result to the gameplay screen, rights an overturned vehicle, forwards the on-screen motorbike
 // controls, zooms the chase camera out on a takedown and cuts to a second camera on request.
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/level_loss.h"
 #include "platform/component.h"
 #include "platform/game_statics.h"
 #include "platform/handle.h"
@@ -86,6 +88,9 @@ public:
 
     platform::Routine LevelComplete();
     platform::Routine LevelFailed();
+    // How a losing rule ends the level: the reason goes to the failed panel. Only the first
+    // ending of a level counts, with its reason.
+    void fail_level(LevelLoss why);
     platform::Routine LevelCompleteDirect(float tm);
     void IncreamentEnemies();
     void LevelTimer();
@@ -112,6 +117,8 @@ private:
     void choose_vehicle();
     platform::Routine end_level(Ending ending, double delay);
     void show_clock();
+
+    std::optional<LevelLoss> loss_;  // none when "LevelFailed" was started by name
 };
 
 inline const bool kGameManagerScriptStatics = platform::game_statics(GameManagerScript::CurrentCar_active);

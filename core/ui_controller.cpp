@@ -66,6 +66,7 @@ TOLVANEER_DESCRIBE(UIController, "UIController") {
         .field("text1", &UIController::text1)
         .field("totalCoins", &UIController::totalCoins)
         .field("totalCoinsF", &UIController::totalCoinsF)
+        .field("failReason", &UIController::failReason)
         .field("coinSound", &UIController::coinSound)
         .field("ad_banner_address", &UIController::ad_banner_address)
         .field("ad_button_address", &UIController::ad_button_address)
@@ -322,6 +323,12 @@ void UIController::LevelFailed() {
     send_analytics_event(w, kLevelProgression, "Failed", level_tag());
     start_routine(&UIController::animateText, w.prefs().get_int(keys::kGetCoins, 0), totalCoinsF, 0, false);
     start_routine(&UIController::GameplayAdFail);
+}
+
+void UIController::show_loss(LevelLoss why) {
+    const std::string text(loss_text(why));
+    if (failReason) failReason->text = text;
+    debug_log("Level failed: " + text);
 }
 
 platform::Routine UIController::GameplayAdFail() {

@@ -6,6 +6,7 @@
 // LevelFailed; buttons and scene events call the rest.
 #include <string>
 
+#include "core/level_loss.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
 #include "platform/game_statics.h"
@@ -58,6 +59,7 @@ public:
     TextRef text1;
     TextRef totalCoins;
     TextRef totalCoinsF;
+    TextRef failReason;  // failed panel: why the level was lost
     platform::AudioClip coinSound;
     // The store pages of two other games of ours, opened by the cross-promotion buttons.
     std::string ad_banner_address;
@@ -81,6 +83,8 @@ public:
     void LoadNextLevel();
     void LevelComlete();
     void LevelFailed();
+    // Says on the failed panel, and in the debug log, why the level was lost.
+    void show_loss(LevelLoss why);
     void AdBanner();
     void AdButton();
 

@@ -33,10 +33,17 @@ void PlaneCollisions::update() {
     planeVelocity = rb ? glm::length(rb->velocity()) : 0.0f;
 }
 
+GameManagerScript* PlaneCollisions::manager() const {
+    platform::GameObject* object = world().find(GameManagerScript::kObjectName);
+    return object ? object->get_component<GameManagerScript>() : nullptr;
+}
+
 void PlaneCollisions::start_ending(const char* sequence) {
-    platform::GameObject* manager = world().find(GameManagerScript::kObjectName);
-    if (auto* gm = manager ? manager->get_component<GameManagerScript>() : nullptr)
-        gm->start_routine(sequence);
+    if (GameManagerScript* gm = manager()) gm->start_routine(sequence);
+}
+
+void PlaneCollisions::fail_level(LevelLoss why) {
+    if (GameManagerScript* gm = manager()) gm->fail_level(why);
 }
 
 void PlaneCollisions::set_gauge(float fill) {
@@ -68,7 +75,7 @@ void PlaneCollisions::on_trigger_stay(platform::Collider& other) {
     // Every step inside fails again; the manager acts on the first ending only.
     if (zone.compare_tag("FalseRunway")) {
         show(LFailWrong, true);
-        start_ending("LevelFailed");
+        fail_level(LevelLoss::WrongRunway);
     }
 }
 
@@ -89,7 +96,7 @@ void PlaneCollisions::on_collision_enter(const platform::Collision& collision) {
         source->clip = explosionSound;
         source->play();
     }
-    start_ending("LevelFailed");
+    fail_level(LevelLoss::Crashed);
 }
 
 }  // namespace game

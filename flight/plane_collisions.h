@@ -2,6 +2,7 @@
 // The plane of a landing mission: a briefing point pauses for the mid-flight briefing and
 // switches the radar to the real runway; rolling slowly on the runway fills the landing gauge and
 // a full gauge completes the level; the false runway fails it; hitting anything fast crashes.
+#include "core/level_loss.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
 #include "platform/handle.h"
@@ -44,7 +45,9 @@ public:
     void on_collision_enter(const platform::Collision& collision) override;
 
 private:
+    GameManagerScript* manager() const;
     void start_ending(const char* sequence);
+    void fail_level(LevelLoss why);
     void set_gauge(float fill);
 };
 

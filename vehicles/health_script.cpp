@@ -104,7 +104,7 @@ void HealthScript::Damage(float damage) {
             set_enabled(false);
             show(Wheel, false);
             start_routine(&HealthScript::HideCar);
-            if (gm) gm->start_routine(&GameManagerScript::LevelFailed);
+            if (gm) gm->fail_level(LevelLoss::Totalled);
         } else if (currentHealth / startingHealth <= kSmokeFraction) {
             show(SmokeParticle, true);
         }

@@ -92,7 +92,7 @@ void VehicleCollision::on_collision_enter(const platform::Collision& collision) 
     if (other.compare_tag("Customer") && speed > kKnockDownSpeed) {
         knock_down(other);
         show(killedpanel, true);
-        start_ending("LevelFailed");
+        fail_level(LevelLoss::RanOverCustomer);
     }
 }
 
@@ -104,7 +104,7 @@ void VehicleCollision::take_damage() {
         HP = 0;
         show_hit_points();
         show(totalledSplash, true);
-        start_ending("LevelFailed");
+        fail_level(LevelLoss::Totalled);
     }
 }
 
@@ -117,9 +117,13 @@ void VehicleCollision::start_ending(const char* sequence) {
     if (gameManager) gameManager->start_routine(sequence);
 }
 
+void VehicleCollision::fail_level(LevelLoss why) {
+    if (gameManager) gameManager->fail_level(why);
+}
+
 void VehicleCollision::on_trigger_enter(platform::Collider& other_collider) {
     platform::GameObject& other = other_collider.game_object();
-    if (other.compare_tag("Water")) start_ending("LevelFailed");
+    if (other.compare_tag("Water")) fail_level(LevelLoss::InWater);
     // The countdown pauses while the vehicle is inside a zone.
     if (is_zone(other) && gameManager) gameManager->allowTimer = false;
     if (other.compare_tag("endtrigger")) show(Endtrigger, false);

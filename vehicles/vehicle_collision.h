@@ -3,6 +3,7 @@
 // for the level manager: collision damage shown as hit points, people run over, water, the route
 // points of a guided route, the parking gauge of target zones, the hand-over to the level's next
 // vehicle and completion zones.
+#include "core/level_loss.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/handle.h"
@@ -64,6 +65,7 @@ private:
     void take_damage();
     void show_hit_points();
     void start_ending(const char* sequence);
+    void fail_level(LevelLoss why);
     // One physics step's worth of the parking gauge, at most once a step; true when it has just
     // become full.
     bool gauge_step();

@@ -119,6 +119,7 @@ TEST_F(LevelManager, RunningOutOfTimeFailsInTheFrameTheClockDropsBelowOneSecond)
     EXPECT_FALSE(active(level.failed_panel));
     world->step_seconds(0.15);
     EXPECT_TRUE(active(level.failed_panel));
+    EXPECT_EQ(level.fail_reason->text, "Time is up");
     EXPECT_EQ(coins(), 0);
 }
 
@@ -149,6 +150,24 @@ TEST_F(LevelManager, OnlyTheFirstEndingCounts) {
     EXPECT_TRUE(active(level.failed_panel));
     EXPECT_FALSE(active(level.complete_panel));
     EXPECT_EQ(coins(), 0);
+}
+
+TEST_F(LevelManager, ALossAfterAWinSaysNothing) {
+    start();
+    gm().start_routine("LevelComplete");
+    gm().fail_level(game::LevelLoss::InWater);
+    world->step_seconds(2.05);
+    EXPECT_TRUE(active(level.complete_panel));
+    EXPECT_FALSE(active(level.failed_panel));
+    EXPECT_EQ(level.fail_reason->text, "");
+}
+
+TEST_F(LevelManager, ALossStartedByNameShowsThePanelWithoutAReason) {
+    start();
+    gm().start_routine("LevelFailed");
+    world->step_seconds(2.05);
+    EXPECT_TRUE(active(level.failed_panel));
+    EXPECT_EQ(level.fail_reason->text, "");
 }
 
 TEST_F(LevelManager, APauseHoldsTheResultBackAndTheEndingSwitchesTheTickingOff) {
@@ -346,5 +365,32 @@ TEST_F(LevelManager, TheCameraCutShowsTheSecondCameraForFourSeconds) {
     EXPECT_TRUE(level.chase->game_object().active_self());
     EXPECT_TRUE(active(level.in_game_ui));
 }
+
+struct LossCase {
+    game::LevelLoss loss;
+    const char* shown;
+};
+
+class LevelLost : public LevelManager, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LevelLost, TheFailedPanelSaysWhyTheFirstLossHappened) {
+    const LossCase& c = GetParam();
+    start();
+    gm().fail_level(c.loss);
+    // A second rule failing before the panel shows does not change the reason.
+    gm().fail_level(c.loss == game::LevelLoss::Crashed ? game::LevelLoss::TimeUp : game::LevelLoss::Crashed);
+    world->step_seconds(2.05);
+    EXPECT_TRUE(active(level.failed_panel));
+    EXPECT_EQ(level.fail_reason->text, c.shown);
+    EXPECT_TRUE(world->log().contains(std::string("Level failed: ") + c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, LevelLost,
+                         ::testing::Values(LossCase{game::LevelLoss::TimeUp, "Time is up"},
+                                           LossCase{game::LevelLoss::InWater, "You drove into the water"},
+                                           LossCase{game::LevelLoss::Totalled, "Your vehicle was totalled"},
+                                           LossCase{game::LevelLoss::RanOverCustomer, "You ran over a customer"},
+                                           LossCase{game::LevelLoss::WrongRunway, "You landed on the wrong runway"},
+                                           LossCase{game::LevelLoss::Crashed, "Your plane crashed"}));
 
 }  // namespace

@@ -71,6 +71,7 @@ void build(platform::Scene& scene, const LevelOptions& options, Level& l) {
     GameObject& failed = child(scene, canvas, "LevelFailed", false);
     l.failed_panel = ui.LevelFailedP = failed;
     l.total_coins_f = ui.totalCoinsF = text_child(scene, failed, "Total");
+    l.fail_reason = ui.failReason = text_child(scene, failed, "Reason");
     l.brief_panel = ui.briefPanel = child(scene, canvas, "Brief", false);
     l.start_panel = ui.levelStartPanel = child(scene, canvas, "StartPanel");
     l.mid_brief = ui.MideBriefPanel = child(scene, canvas, "MidBrief", false);

@@ -52,7 +52,8 @@ struct Level {
     Ref<GameObject> in_game_ui, pause_panel, complete_panel, failed_panel, brief_panel, start_panel, mid_brief,
         loading, tutorial_panel, tilt, airbrakes, throttle, extra_time, show_coins, timer_tick, explosion, show_cam,
         cine_camera, reset_button_object;
-    Ref<platform::Text> coins_text, drift_text, text1, total_coins, total_coins_f, timer_text, show_coins_text;
+    Ref<platform::Text> coins_text, drift_text, text1, total_coins, total_coins_f, fail_reason, timer_text,
+        show_coins_text;
     Ref<platform::AudioSource> click_source, tick_source;
     Ref<platform::AudioListener> listener;
     Ref<platform::Button> reset_button;

@@ -40,7 +40,8 @@ protected:
                                .seconds = seconds,
                                .script = script,
                                .watch = {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
-                                         "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed"},
+                                         "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed",
+                                         e2e::kFailReason},
                                .script_done = false});
     }
 
@@ -97,6 +98,7 @@ TEST_F(ContactLevelRun, SteeringIntoThePondFailsTheLevel) {
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_TRUE(watched_active(report, "TruckTarget")) << "no hand-over on the way";
+    EXPECT_EQ(e2e::failed_because(report), "You drove into the water");
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed2"));
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level2"));
     const json& prefs = report["preferences"];

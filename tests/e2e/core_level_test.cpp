@@ -54,6 +54,7 @@ TEST_F(CoreLevelRun, RunningOutOfTimeShowsTheFailedPanelAndPaysNothing) {
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level1"));
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed1"));
+    EXPECT_EQ(e2e::logged(report, "Level failed: Time is up"), 1);
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level1"));
     const json& prefs = report["preferences"];
     EXPECT_FALSE(prefs.contains("GetCoins"));

@@ -19,7 +19,8 @@ using e2e::has_event;
 using e2e::json;
 using e2e::watched_active;
 
-constexpr const char* kWatched[] = {"Car", "Enemy1", "Enemy2", "Enemy3", "Canvas/LevelFailed", "Canvas/LevelComplete"};
+constexpr const char* kWatched[] = {"Car", "Enemy1", "Enemy2", "Enemy3", "Canvas/LevelFailed", "Canvas/LevelComplete",
+                                    e2e::kFailReason};
 
 class EnemyLevelRun : public e2e::PlayTest {
 protected:
@@ -97,6 +98,7 @@ TEST_F(EnemyLevelRun, RunningOutOfTimeFailsTheLevelAndPaysNothing) {
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_TRUE(watched_active(report, enemy)) << enemy;
+    EXPECT_EQ(e2e::failed_because(report), "Time is up");
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed4"));
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level4"));
     EXPECT_FALSE(report["preferences"].contains("GetCoins"));

@@ -30,7 +30,8 @@ constexpr const char* kWatched[] = {"Plane",
                                     "Canvas/LevelComplete",
                                     "Runway",
                                     "FalseRadarpoint",
-                                    "RunwayRadarObject"};
+                                    "RunwayRadarObject",
+                                    e2e::kFailReason};
 
 class FlightLevelRun : public e2e::PlayTest {
 protected:
@@ -99,6 +100,7 @@ TEST_F(FlightLevelRun, FlyingIntoTheHillsCrashesAndFailsTheLevel) {
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(watched_active(report, "Canvas/WrongRunway"));
+    EXPECT_EQ(e2e::failed_because(report), "Your plane crashed");
     EXPECT_EQ(report["time_scale"], 0);
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level3"));
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
@@ -135,6 +137,7 @@ TEST_F(FlightLevelRun, TheDecoyRunwayFailsTheLevelWithTheWrongRunwayMessage) {
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(watched_active(report, "Plane/Explosion"));
+    EXPECT_EQ(e2e::failed_because(report), "You landed on the wrong runway");
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
     EXPECT_FALSE(report["preferences"].contains("GetCoins"));
 }

@@ -30,6 +30,7 @@ struct Mission {
     std::vector<Press> loss;
     double loss_seconds;
     const char* loss_shows;  // what the loss puts up besides the failed panel, or null
+    const char* loss_reason = "";  // what the failed panel says; every loss says something
 };
 
 // The start is tapped at 0.5 s; the first start of a process runs the control tutorial, which
@@ -37,7 +38,7 @@ struct Mission {
 const Mission kMissions[] = {
     // Town run: down the high street past the drums to the bay at its far end; standing still
     // lets the 45 s clock run out.
-    {"TownRun", "5", {{10.5, "W", 6}, {16.5, "S", 2.5}}, 28, 300, {}, 60, nullptr},
+    {"TownRun", "5", {{10.5, "W", 6}, {16.5, "S", 2.5}}, 28, 300, {}, 60, nullptr, "Time is up"},
     // Courier route: through the three route points, which bring up the drop-off zone, past the
     // slow-down sign into the zone; a swerve to the right runs over the first customer.
     {"CourierRoute",
@@ -47,7 +48,8 @@ const Mission kMissions[] = {
      300,
      {{10.5, "W", 4}, {11, "D", 0.2}},
      18,
-     "Killed"},
+     "Killed",
+     "You ran over a customer"},
 };
 
 class MissionLevel : public app_testing::TempDirTest, public testing::WithParamInterface<Mission> {
@@ -60,7 +62,7 @@ protected:
             headless_args({"--scene", GetParam().scene, "--seconds", std::to_string(seconds),
                            "--script", write_file("script.json", steps.dump()).string(), "--watch",
                            "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed", "--watch",
-                           "Killed", "--watch", "DropZone", "--watch", "SlowSign"}),
+                           "Killed", "--watch", "DropZone", "--watch", "SlowSign", "--watch", e2e::kFailReason}),
             dir_ / "report.json");
         e2e::expect_script_done(report);
         e2e::expect_clean_log(report);
@@ -96,6 +98,11 @@ TEST_P(MissionLevel, IsLostAndPaysNothing) {
     EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
     if (m.loss_shows) {
         EXPECT_TRUE(watched_active(report, m.loss_shows));
+    }
+    const std::string reason = e2e::failed_because(report);
+    EXPECT_FALSE(reason.empty());
+    if (*m.loss_reason) {
+        EXPECT_EQ(reason, m.loss_reason);
     }
 }
 

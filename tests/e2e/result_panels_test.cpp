@@ -31,7 +31,7 @@ protected:
                            write_file("script.json", "[" + steps + "]").string(), "--watch",
                            "Canvas/StartPanel", "--watch", "Canvas/InGameUI", "--watch",
                            "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed", "--watch",
-                           "Canvas/MainMenuPanel"}),
+                           e2e::kFailReason, "--watch", "Canvas/MainMenuPanel"}),
             dir_ / "report.json");
         e2e::expect_script_done(report);
         e2e::expect_clean_log(report);
@@ -75,6 +75,7 @@ TEST_F(ResultPanels, RestartOnTheCompletePanelPlaysTheLevelAgainAndKeepsTheWin) 
 TEST_F(ResultPanels, ALevelLostByTheClockPaysNothingAndBreaksForTheFailureAd) {
     const json report = play(kStartOnly, kLostAt + 3);
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_EQ(e2e::failed_because(report), "Time is up");
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(report["preferences"].contains("GetCoins"));
     EXPECT_FALSE(report["preferences"].contains("completed1"));

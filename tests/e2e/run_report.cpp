@@ -32,6 +32,8 @@ json watched(const json& report, std::string_view path) {
 
 bool watched_active(const json& report, std::string_view path) { return watched(report, path).value("active", false); }
 
+std::string failed_because(const json& report) { return watched(report, kFailReason).value("text", ""); }
+
 bool has_event(const json& report, std::string_view sink, std::string_view name, std::string_view parameter,
                std::string_view value) {
     for (const auto& e : report.value("analytics", json::array()))

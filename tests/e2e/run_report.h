@@ -20,6 +20,10 @@ json run_for_report(std::vector<std::string> args, const std::filesystem::path& 
 json watched(const json& report, std::string_view path);
 bool watched_active(const json& report, std::string_view path);
 
+// The failed panel's line that says why the level was lost; the run must watch kFailReason.
+inline constexpr const char* kFailReason = "Canvas/LevelFailed/Reason";
+std::string failed_because(const json& report);
+
 // Whether the run sent an event: from the "engine" sink by name, from the "analytics" sink by
 // name, parameter and value.
 bool has_event(const json& report, std::string_view sink, std::string_view name, std::string_view parameter = {},
