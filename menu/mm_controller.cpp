@@ -27,6 +27,7 @@ namespace {
 constexpr std::string_view kMainMenuEvents = "MainMenuEvents";
 constexpr std::string_view kLevelDesignEvents = "LevelDesignEvents";
 constexpr std::string_view kButtonClick = "ButtonClick";
+constexpr std::string_view kLockName = "Lock";  // the child of a level button that shows it is locked
 
 AdsManager* ads() { return AdsManager::Instance.get(); }
 
@@ -141,9 +142,12 @@ void MMController::Start_MainMenu() {
     // Buttons are only ever opened here; a level beyond the last button has none to open.
     const int open = std::min<std::size_t>(std::max(LevelsUnlocked, 0), allLevels.size());
     for (int i = 0; i < open; ++i) {
-        if (allLevels[i])
-            if (auto* button = allLevels[i]->get_component<platform::Button>())
-                button->interactable = true;
+        if (allLevels[i]) {
+            if (auto* button = allLevels[i]->get_component<platform::Button>()) button->interactable = true;
+            // An open level no longer shows the lock its button is authored with.
+            if (platform::Transform* lock = allLevels[i]->transform().find(kLockName))
+                lock->game_object().set_active(false);
+        }
         debug_log("unlocked " + platform::to_text(i));
     }
 }

@@ -25,7 +25,9 @@ protected:
         return PlayTest::play({.scene = "NewMainMenu",
                                .seconds = seconds,
                                .script = std::string(kToLevelSelection) + more_steps + "]",
-                               .watch = {"Canvas/LevelSelection", "Canvas/MainMenuPanel"}});
+                               .watch = {"Canvas/LevelSelection", "Canvas/MainMenuPanel",
+                                         "Canvas/LevelSelection/Levels/Level1/Lock",
+                                         "Canvas/LevelSelection/Levels/Level2/Lock"}});
     }
 };
 
@@ -47,12 +49,14 @@ TEST_F(MenuRun, PlayShowroomAndLevelOneLoadTheFirstLevel) {
     EXPECT_EQ(interstitials, (std::vector<int>{9, 2, 8}));
 }
 
-TEST_F(MenuRun, ALockedLevelsButtonDoesNothing) {
+TEST_F(MenuRun, ALockedLevelsButtonShowsALockAndDoesNothing) {
     const json report =
         play(R"(, {"at": 12.5, "tap": "Canvas/LevelSelection/Levels/Level2"})", 15.5);
 
     EXPECT_EQ(report["scene"].value("name", ""), "NewMainMenu");
     EXPECT_TRUE(report["watch"][0].value("active", false));
+    EXPECT_TRUE(e2e::watched_active(report, "Canvas/LevelSelection/Levels/Level2/Lock"));
+    EXPECT_FALSE(e2e::watched_active(report, "Canvas/LevelSelection/Levels/Level1/Lock"));
     EXPECT_FALSE(has_event(report, "engine", "MainMenu:LoadLevel2"));
     EXPECT_FALSE(report["preferences"].contains("LevelsUnlocked"));
 }

@@ -40,6 +40,8 @@ TEST_P(LevelUnlocking, OpensTheButtonsUpToTheSavedCount) {
     std::vector<std::string> lines;
     for (int i = 0; i < kLevelButtons; ++i) {
         EXPECT_EQ(interactable(menu.level_buttons[i]), i < c.open) << "level " << i + 1;
+        EXPECT_EQ(menu.level_buttons[i]->transform().find("Lock")->game_object().active_self(), i >= c.open)
+            << "lock of level " << i + 1;
         if (i < c.open) lines.push_back("unlocked " + std::to_string(i));
     }
     EXPECT_THAT(world->log().lines(), ElementsAreArray(lines));

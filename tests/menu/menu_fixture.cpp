@@ -72,6 +72,7 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     for (int n = 1; n <= kLevelButtons; ++n) {
         GameObject& b = child(scene, buttons, "Level" + std::to_string(n));
         b.add_component<platform::Button>().interactable = false;
+        child(scene, b, "Lock");
         m.level_buttons.push_back(b);
     }
 
