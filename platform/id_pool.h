@@ -1,7 +1,8 @@
 #pragma once
 // The engine's one scheme for ids: a slot index and a generation. Object and component handles
 // (handle.h) and routines (routine.h) take their ids from an IdPool, each pool holding the data of
-// its slots beside their generations, so checking an id and reaching its data is one load.
+// its slots beside their generations, so checking an id and reaching its data is one load. The
+// physics world keys its colliders by their component handles.
 //
 // Invariants:
 //  - indices start at one so that zero can represent null: a default id is never valid;

@@ -11,7 +11,8 @@
 // get nothing. A collider that leaves the simulation (disabled, deactivated, destroyed) is
 // forgotten without an exit. Handlers may do anything, including destroying and deactivating
 // objects: every target is checked again right before it is called.
-// Pairs and messages go in the order the colliders were first simulated, so runs repeat exactly.
+// Pairs and messages go in the order of the colliders' handles (their slots in the engine's id
+// pool), so runs repeat exactly.
 // A pair whose two sides both slept through a step is not added again: Bullet left it as it was,
 // so it is carried over as it stands (a body asleep in a zone still stays there every step).
 #include <cstdint>
@@ -31,7 +32,7 @@ namespace platform::physics_detail {
 // One collider as a party to a touch.
 struct ContactSide {
     Collider* collider = nullptr;
-    uint64_t serial = 0;        // order of first simulation, unique per collider
+    uint64_t serial = 0;  // the collider's handle as a key (Handles::key), unique while it lives
     Rigidbody* body = nullptr;  // the body it belongs to
     Vec3 velocity{0};           // the body's velocity before the step
     // Whether its collision object took part in the step; stays valid while the collider is

@@ -96,6 +96,9 @@ public:
     // Every allocation Bullet has made in this process, for the benchmarks' steady-state check.
     static std::size_t bullet_allocations();
 
+    // Defined inside the physics package only, where its parts reach one another.
+    struct Impl;
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -118,7 +121,6 @@ private:
     bool sleeping(const physics_detail::BodySlot& s) const;
     void wake(physics_detail::BodySlot& s);
 
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -113,6 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                     f.ball.template get_component<platform::SphereCollider>()->set_enabled(true);
                 }},
         Removal{"DestroyedObject", [](auto& f) { f.ball.destroy(); }, nullptr},
+        // The new collider takes the old one's handle slot with a new generation: a pair of its
+        // own, not the old one's.
+        Removal{"ReplacedCollider",
+                [](auto& f) {
+                    f.world.destroy(*f.ball.template get_component<platform::SphereCollider>());
+                },
+                [](auto& f) {
+                    f.ball.template add_component<platform::SphereCollider>().radius = 0.45f;
+                }},
         Removal{"DeactivatedZone", [](auto& f) { f.zone.set_active(false); },
                 [](auto& f) { f.zone.set_active(true); }}),
     [](const auto& info) { return std::string(info.param.name); });

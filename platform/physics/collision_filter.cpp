@@ -1,0 +1,119 @@
+// Which pairs Bullet looks at, and the world's set-up and step.
+#include "platform/game_object.h"
+#include "platform/physics/internal/physics_impl.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/world.h"
+
+namespace platform {
+
+using namespace physics_detail;
+
+PhysicsWorld::Impl::Dispatcher::Dispatcher(btCollisionConfiguration* config, Impl& impl)
+    : btCollisionDispatcher(config), impl_(impl) {
+    setNearCallback(&Dispatcher::near_callback);
+}
+
+bool PhysicsWorld::Impl::Dispatcher::needsCollision(const btCollisionObject* a,
+                                                    const btCollisionObject* b) {
+    return impl_.may_touch(a, b);
+}
+
+bool PhysicsWorld::Impl::Dispatcher::needsResponse(const btCollisionObject* a,
+                                                   const btCollisionObject* b) {
+    return btCollisionDispatcher::needsResponse(a, b) && impl_.may_touch(a, b);
+}
+
+// A trigger pair starts each step without points: a persistent point would follow a body deep
+// into a trigger and outlive the overlap. Solid pairs keep theirs for the solver.
+void PhysicsWorld::Impl::Dispatcher::near_callback(btBroadphasePair& pair,
+                                                   btCollisionDispatcher& base,
+                                                   const btDispatcherInfo& info) {
+    auto& self = static_cast<Dispatcher&>(base);
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->isActive() && !b->isActive()) return;  // two sleepers: nothing to look at
+    if (pair.m_algorithm && (!a->hasContactResponse() || !b->hasContactResponse()) &&
+        self.needsCollision(a, b)) {
+        self.manifolds_.resize(0);
+        pair.m_algorithm->getAllContactManifolds(self.manifolds_);
+        for (int i = 0; i < self.manifolds_.size(); ++i) self.manifolds_[i]->clearManifold();
+    }
+    defaultNearCallback(pair, base, info);
+}
+
+void PhysicsWorld::Impl::Dynamics::predictUnconstraintMotion(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(dt);
+        body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+}
+
+PhysicsWorld::Impl::Impl(World& w)
+    : world(w), dispatcher(&config, *this), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    dynamics.setGravity(btVector3(0, kGravity, 0));
+    // Sleeping objects keep their boxes; moved ones are refreshed one by one.
+    dynamics.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components unregister as they go; whatever is left goes now, before Bullet does.
+    for (auto& b : bodies)
+        if (b->in_world) dynamics.removeRigidBody(b->body.get());
+    for (auto& c : colliders)
+        if (c->object) dynamics.removeCollisionObject(c->object.get());
+}
+
+void PhysicsWorld::Impl::step(double dt) {
+    sync_before(static_cast<float>(dt));
+    dynamics.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    write_back();
+    gather();
+    tracker.dispatch();
+}
+
+int PhysicsWorld::Impl::live_layer(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyOwner)
+        return clamp_layer(
+            static_cast<const BodySlot*>(o->getUserPointer())->rb->game_object().layer());
+    if (o->getUserIndex() == kColliderOwner)
+        return clamp_layer(
+            static_cast<const ColliderSlot*>(o->getUserPointer())->collider->game_object().layer());
+    return 0;
+}
+
+PhysicsWorld::Impl::Info PhysicsWorld::Impl::info(const btCollisionObject* o) {
+    Info i;
+    if (o->getUserIndex() == kBodyOwner) {
+        auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+        i.layer = b->layer;
+        i.dynamic = !b->kinematic;
+        i.awake = b->awake;
+        i.body = b;
+    } else if (o->getUserIndex() == kColliderOwner) {
+        auto* c = static_cast<const ColliderSlot*>(o->getUserPointer());
+        i.layer = c->layer;
+        i.trigger = c->trigger;
+        i.awake = c->awake;
+        i.body = c->body;
+    } else {
+        i.dynamic = !o->isStaticOrKinematicObject();  // a vehicle package's own object
+        i.awake = o->isActive();
+    }
+    return i;
+}
+
+bool PhysicsWorld::Impl::layers_ok(int a, int b) const { return world.layers().collide(a, b); }
+
+bool PhysicsWorld::Impl::may_touch(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (!a->isActive() && !b->isActive()) return false;
+    const Info ia = info(a), ib = info(b);
+    if (ia.body && ia.body == ib.body) return false;  // a body's own trigger
+    if (!layers_ok(ia.layer, ib.layer)) return false;
+    // Triggers report whenever a body takes part; solid touches need something that moves.
+    if (ia.trigger || ib.trigger) return ia.body || ib.body;
+    return ia.dynamic || ib.dynamic;
+}
+
+}  // namespace platform

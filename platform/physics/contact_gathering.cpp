@@ -1,0 +1,107 @@
+// Bullet's contact points of a step, and the wheels' touches, handed to the contact tracker.
+#include "platform/game_object.h"
+#include "platform/physics/internal/physics_impl.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+using namespace physics_detail;
+
+namespace {
+
+int layer_of(const ColliderSlot& c) { return c.object || !c.body ? c.layer : c.body->layer; }
+
+bool is_compound(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyOwner &&
+           static_cast<const BodySlot*>(o->getUserPointer())->shape != nullptr;
+}
+
+}  // namespace
+
+const ColliderSlot* PhysicsWorld::Impl::slot_of(const btCollisionObject* o, int index) {
+    if (o->getUserIndex() == kBodyOwner) {
+        const auto* body = static_cast<const BodySlot*>(o->getUserPointer());
+        if (body->parts.empty()) return nullptr;
+        const std::size_t i =
+            index >= 0 && static_cast<std::size_t>(index) < body->parts.size() && body->shape
+                ? static_cast<std::size_t>(index)
+                : 0;
+        return body->parts[i];
+    }
+    if (o->getUserIndex() == kColliderOwner)
+        return static_cast<const ColliderSlot*>(o->getUserPointer());
+    return nullptr;
+}
+
+ContactSide PhysicsWorld::Impl::side_of(const ColliderSlot& c) {
+    ContactSide s;
+    s.collider = c.collider;
+    s.serial = c.serial;
+    s.awake = &c.awake;
+    if (const BodySlot* body = c.body) {
+        s.body = body->rb;
+        s.velocity = body->kinematic ? vec(body->body->getLinearVelocity()) : body->pre_velocity;
+    }
+    return s;
+}
+
+ContactSide PhysicsWorld::Impl::side(const btCollisionObject* o, int index) const {
+    const ColliderSlot* c = slot_of(o, index);
+    return c ? side_of(*c) : ContactSide{};
+}
+
+// Wheels standing on the ground this step, as touches of the vehicle's first collider.
+void PhysicsWorld::Impl::gather_wheels() {
+    for (const WheelContact& w : wheel_contacts) {
+        const Collider* ground = w.ground.get();
+        const Rigidbody* vehicle = w.vehicle.get();
+        if (!ground || !vehicle || !ground->slot_ || ground->slot_->pending || !vehicle->slot_ ||
+            vehicle->slot_->parts.empty())
+            continue;
+        const ColliderSlot& own = *vehicle->slot_->parts[0];
+        if (!layers_ok(vehicle->slot_->layer, layer_of(*ground->slot_))) continue;
+        tracker.add(side_of(own), side_of(*ground->slot_), false, w.point, w.normal, 0);
+    }
+    wheel_contacts.clear();
+}
+
+void PhysicsWorld::Impl::gather() {
+    tracker.begin_step();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int k = m->getNumContacts();
+        if (k == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        const Info ia = info(a), ib = info(b);
+        if (!ia.awake && !ib.awake) continue;  // carried over as it stands
+        // A manifold outlives a layer change until the boxes part; its points do not count.
+        if (!layers_ok(ia.layer, ib.layer)) continue;
+        const bool trigger = ia.trigger || ib.trigger;
+        // Only a compound body tells its parts apart by the point's index.
+        const bool by_point = is_compound(a) || is_compound(b);
+        ContactSide sa, sb;
+        if (!by_point) {
+            sa = side(a, 0);
+            sb = side(b, 0);
+            if (!sa.collider || !sb.collider) continue;
+        }
+        for (int j = 0; j < k; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            // Solids touch within the contact margin; a trigger needs a real overlap.
+            if (trigger && p.getDistance() >= 0) continue;
+            if (by_point) {
+                sa = side(a, p.m_index0);
+                sb = side(b, p.m_index1);
+                if (!sa.collider || !sb.collider) continue;
+            }
+            const Vec3 point =
+                vec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+            tracker.add(sa, sb, trigger, point, vec(p.m_normalWorldOnB), p.getDistance());
+        }
+    }
+    gather_wheels();
+}
+
+}  // namespace platform
