@@ -1,8 +1,8 @@
 #include "flight/glide_path_cue.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/game_object.h"
 #include "platform/physics/rigidbody.h"
@@ -35,27 +35,35 @@ TOLVANEER_DESCRIBE(GlidePathCue, "GlidePathCue") {
         .field("minHeight", &GlidePathCue::minHeight)
         .field("touchdownSpeed", &GlidePathCue::touchdownSpeed)
         .field("corridorWidth", &GlidePathCue::corridorWidth)
-        .field("corridorAngle", &GlidePathCue::corridorAngle);
+        .field("corridorAngle", &GlidePathCue::corridorAngle)
+        .field("headingTolerance", &GlidePathCue::headingTolerance);
 }
 
-GlideReading read_glide_path(const platform::Vec3& plane, float speed, const platform::Vec3& threshold,
+GlideReading read_glide_path(const PlaneState& plane, const platform::Vec3& threshold,
                              const platform::Vec3& runway_forward, const GlideGeometry& g) {
     GlideReading r;
     platform::Vec3 along(runway_forward.x, 0, runway_forward.z);
     if (glm::length(along) < 1e-6f) return r;
     along = glm::normalize(along);
-    const platform::Vec3 offset = plane - threshold;
+    const platform::Vec3 offset = plane.position - threshold;
     r.distance = -glm::dot(offset, along);
     const float height = offset.y;
     const float sideways = std::abs(glm::dot(offset, glm::cross(platform::Vec3(0, 1, 0), along)));
-    r.speed = speed;
-    r.slow_enough = speed <= g.touchdownSpeed;
+    r.speed = plane.speed;
+    r.slow_enough = plane.speed <= g.touchdownSpeed;
     if (r.distance <= 0 || r.distance > g.approachDistance || height <= g.minHeight) return r;
     // Only a plane lined up with this runway is on its approach.
     if (sideways > g.corridorWidth + r.distance * std::tan(g.corridorAngle / kDegrees)) return r;
+    // Nor is one lined up but flying across the approach or away from the runway.
+    const platform::Vec3 heading(plane.nose.x, 0, plane.nose.z);
+    if (glm::length(heading) < 1e-6f ||
+        glm::dot(glm::normalize(heading), along) < std::cos(g.headingTolerance / kDegrees))
+        return r;
     r.angle = std::atan2(height, r.distance) * kDegrees;
     const float off = r.angle - g.glideAngle;
-    r.state = off > g.tolerance ? GlideState::Above : off < -g.tolerance ? GlideState::Below : GlideState::OnPath;
+    r.state = off > g.tolerance    ? GlideState::Above
+              : off < -g.tolerance ? GlideState::Below
+                                   : GlideState::OnPath;
     return r;
 }
 
@@ -65,9 +73,11 @@ void GlidePathCue::update() {
         const auto* rb = plane->get_component<platform::Rigidbody>();
         const float speed = rb ? glm::length(rb->velocity()) : 0;
         const platform::Transform& t = threshold->transform();
-        reading_ = read_glide_path(plane->transform().position(), speed, t.position(), t.forward(),
-                                   {glideAngle, tolerance, approachDistance, minHeight, touchdownSpeed,
-                                    corridorWidth, corridorAngle});
+        const PlaneState state{plane->transform().position(), plane->transform().forward(), speed};
+        reading_ =
+            read_glide_path(state, t.position(), t.forward(),
+                            {glideAngle, tolerance, approachDistance, minHeight, touchdownSpeed,
+                             corridorWidth, corridorAngle, headingTolerance});
     }
     // Briefings, the pause and the result panels freeze the game; the cue gives way to them.
     const bool shown = reading_.state != GlideState::Hidden && world().time().scale > 0;
@@ -78,7 +88,8 @@ void GlidePathCue::update() {
     }
     if (reading_.state != shown_state_) show_path(reading_.state);
     const int whole_speed = static_cast<int>(std::lround(reading_.speed));
-    if (whole_speed != shown_speed_ || reading_.slow_enough != shown_slow_) show_speed(whole_speed, reading_.slow_enough);
+    if (whole_speed != shown_speed_ || reading_.slow_enough != shown_slow_)
+        show_speed(whole_speed, reading_.slow_enough);
 }
 
 void GlidePathCue::show_path(GlideState state) {
@@ -104,8 +115,9 @@ void GlidePathCue::show_speed(int whole_speed, bool slow_enough) {
     shown_speed_ = whole_speed;
     shown_slow_ = slow_enough;
     if (!speedText) return;
-    speedText->text = slow_enough ? fmt::format("OK  {} m/s: slow enough to land", whole_speed)
-                                  : fmt::format("FAST  {} m/s: land below {:g}", whole_speed, touchdownSpeed);
+    speedText->text =
+        slow_enough ? fmt::format("OK  {} m/s: slow enough to land", whole_speed)
+                    : fmt::format("FAST  {} m/s: land below {:g}", whole_speed, touchdownSpeed);
     speedText->color = slow_enough ? kGreen : kRed;
 }
 

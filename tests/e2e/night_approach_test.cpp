@@ -1,0 +1,106 @@
+// Level "8", the night approach, flown headless through the binary from take-off to landing. The
+// mission brief's OK starts it (the first start of a process also runs the control tutorial, time
+// frozen until about 10 s); the throttle is the "Throttle" axis. Off the strip with a pull on the
+// Up arrow, the plane reaches the tower's gate in the air, where the mid-flight briefing freezes
+// the level and turns the radar from the decoy to the real runway. The win turns right after it,
+// closes the throttle and glides down slowly onto the real runway; the loss flies on over the hill
+// to the decoy, lit the same, and fails with the wrong-runway message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/play_run.h"
+#include "tests/e2e/run_report.h"
+
+namespace {
+
+using e2e::has_event;
+using e2e::json;
+using e2e::watched;
+using e2e::watched_active;
+
+constexpr const char* kWatched[] = {"Plane",
+                                    "Plane/Explosion",
+                                    "Canvas/FlightBrief",
+                                    "Canvas/WrongRunway",
+                                    "Canvas/LevelFailed",
+                                    "Canvas/LevelComplete",
+                                    "FalseRadarpoint",
+                                    "RunwayRadarObject"};
+
+// Take-off and climb to about 25 m; the tower's gate comes at about 27 s.
+const std::string kTakeOff = R"({"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
+                               {"at": 0.6, "hold_axis": "Throttle", "value": 1},
+                               {"at": 12.5, "key": "UpArrow", "for": 0.3},
+                               {"at": 17.6, "key": "DownArrow", "for": 0.3},
+                               {"at": 28.5, "tap": "Canvas/FlightBrief/OkButton"},)";
+
+// Right after the briefing, a five-second bank to the east, then the throttle closed with the air
+// brakes out from 40 s: the plane slows to 6 m/s, sinks onto the runway and is braked to a stop.
+const std::string kLandOnTheRealRunway = "[" + kTakeOff + R"(
+    {"at": 29, "key": "D", "for": 5},
+    {"at": 40, "hold_axis": "Throttle", "value": -1, "for": 40}])";
+
+// Straight on past the gate with a climb over the hill, then a dive and the throttle closed onto
+// the decoy.
+const std::string kLandOnTheDecoy = "[" + kTakeOff + R"(
+    {"at": 29, "key": "UpArrow", "for": 0.3},
+    {"at": 33, "key": "DownArrow", "for": 0.3},
+    {"at": 41, "key": "DownArrow", "for": 0.4},
+    {"at": 41, "hold_axis": "Throttle", "value": -1, "for": 40},
+    {"at": 44.5, "key": "UpArrow", "for": 0.3}])";
+
+class NightApproach : public e2e::PlayTest {
+protected:
+    // Plays the level for `seconds`; a run cut short of the script's end leaves steps undone.
+    json play(const std::string& script, double seconds, bool whole_script = true) {
+        return PlayTest::play({.scene = "8",
+                               .seconds = seconds,
+                               .script = script,
+                               .watch = {std::begin(kWatched), std::end(kWatched)},
+                               .script_done = whole_script});
+    }
+};
+
+TEST_F(NightApproach, TheTowersCallComesInTheAirFreezesAndTurnsTheRadarToTheRealRunway) {
+    const json before = play(kLandOnTheRealRunway, 20, false);
+    EXPECT_TRUE(watched_active(before, "FalseRadarpoint"))
+        << "the radar leads to the decoy at first";
+    EXPECT_FALSE(watched_active(before, "RunwayRadarObject"));
+
+    const json waiting = play(kLandOnTheRealRunway, 28, false);
+    EXPECT_TRUE(watched_active(waiting, "Canvas/FlightBrief"));
+    EXPECT_EQ(waiting["time_scale"], 0);
+    EXPECT_GT(watched(waiting, "Plane")["position"][1].get<double>(), 10) << "in the air";
+    EXPECT_FALSE(watched_active(waiting, "FalseRadarpoint"));
+    EXPECT_TRUE(watched_active(waiting, "RunwayRadarObject"));
+}
+
+TEST_F(NightApproach, LandingOnTheRealRunwayWinsPaysAndUnlocksTheLast) {
+    const json report = play(kLandOnTheRealRunway, 80);
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/WrongRunway"));
+    EXPECT_FALSE(watched_active(report, "Plane/Explosion"));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
+    EXPECT_EQ(prefs.value("completed8", 0), 1);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 9);
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level8"));
+    EXPECT_TRUE(has_event(report, "engine", "LevelComplete8"));
+}
+
+TEST_F(NightApproach, LandingOnTheDecoyFailsWithTheWrongRunwayMessage) {
+    const json report = play(kLandOnTheDecoy, 70);
+    EXPECT_TRUE(watched_active(report, "Canvas/WrongRunway"));
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Plane/Explosion")) << "a slow arrival, no crash";
+    EXPECT_TRUE(has_event(report, "engine", "LevelFailed8"));
+    const json& prefs = report["preferences"];
+    EXPECT_FALSE(prefs.contains("GetCoins"));
+    EXPECT_FALSE(prefs.contains("completed8"));
+    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+}
+
+}  // namespace
