@@ -1,7 +1,8 @@
-// The HUD's speed readout follows the level's active vehicle, and the heading names the level and
-// its objective.
+// The HUD's speed readout follows the level's active vehicle, the enemy count follows the level
+// manager's, and the heading names the level and its objective.
 #include <gtest/gtest.h>
 
+#include "core/enemy_counter.h"
 #include "core/game_manager_script.h"
 #include "core/level_heading.h"
 #include "core/speedometer.h"
@@ -43,6 +44,21 @@ TEST(Speedometer, ShowsTheActiveVehiclesSpeedInKilometresAnHour) {
     bodies[1]->set_velocity(Vec3(5, 0, 0));
     world.step();
     EXPECT_EQ(text.text, "18 km/h");
+}
+
+TEST(EnemyCounter, ShowsTheWreckedEnemiesAgainstTheLevelsTotal) {
+    testing_support::TestWorld world;
+    auto& manager =
+        world.create_object("GameManagerPrefab").add_component<game::GameManagerScript>();
+    manager.Total_Enemies = 3;
+    auto& text = world.create_object("Enemies").add_component<platform::Text>();
+    text.game_object().add_component<game::EnemyCounter>().text = &text;
+    world.set_time_scale(1);
+    world.step();
+    EXPECT_EQ(text.text, "Wrecked 0 of 3");
+    manager.IncreamentEnemies();
+    world.step();
+    EXPECT_EQ(text.text, "Wrecked 1 of 3");
 }
 
 TEST(LevelHeading, NamesTheLevelAndItsObjective) {

@@ -68,15 +68,10 @@ const Level kLevels[] = {
      "Plane"},
     {"Takedowns",
      "4",
-     {{10.2, "gas", 5.1},
-      {12.4, "left", 0.9},   // the first enemy is rammed straight ahead; out to the left
-      {13.3, "right", 0.7},  // and back, into the second from behind
-      {15.3, "brake", 0.5},
-      {15.8, "gas", 6.2},
-      {15.8, "right", 1.4},  // across to the third
-      {17.6, "left", 1.1},   // and in behind it
-      {22, "brake", 1.5}},
-     34,
+     {{10.2, "gas", 1.5},
+      {10.2, "left", 1},      // out to the left, between the drum walls
+      {11.7, "brake", 1.2}},  // and parked there: each chaser drives into the drums on its way
+     36,
      "Car"},
 };
 

@@ -1,9 +1,9 @@
 // The takedown level "4" played headless through the binary. Start is tapped (the first start of a
-// process also runs the 9.5 s control tutorial, time frozen) and the throttle is the "Vertical"
-// axis. Each parked enemy car stands in front of a wall of fuel drums: rammed into them it blows up
-// and is counted by the level manager, and the last one down wins the level 6 s later. A copy of
-// the level lines the three enemies up straight ahead of the car, so that full throttle takes them
-// all; left alone, the level runs out of time.
+// process also runs the 9.5 s control tutorial, time frozen); the keys drive. The enemy cars come
+// one after another, each woken by the wreck of the one before, and drive straight at the car: a
+// car parked with a wall of fuel drums between it and the chaser makes the chaser blow itself up,
+// and the last one down wins the level 6 s later. A car that stays where it starts is rammed
+// across the yard into the wall until it is wrecked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,22 +33,6 @@ protected:
                                .assets = assets});
     }
 
-    // A copy of the game's assets in which the enemies, each with its drums behind it, stand in a
-    // line straight ahead of the car.
-    fs::path level_with_enemies_ahead() {
-        return e2e::game_assets_with(dir_ / "assets", "4", [](json& level) {
-            const float kFirst = 10, kSpacing = 12;
-            for (json& object : level["objects"]) {
-                const std::string name = object.value("name", "");
-                for (int i = 0; i < 3; ++i) {
-                    const float z = kFirst + kSpacing * i;
-                    if (name == "Enemy" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.55, z};
-                    if (name == "Drums" + std::to_string(i + 1)) object["transform"]["position"] = {0, 0.6, z + 2.6};
-                }
-            }
-        });
-    }
-
     // How many log lines begin with `prefix`.
     static int logged(const json& report, const std::string& prefix) {
         int n = 0;
@@ -58,27 +42,19 @@ protected:
     }
 };
 
-constexpr const char* kStartAndThrottle = R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
-                                              {"at": 10.2, "hold_axis": "Vertical", "value": 1}])";
+// Out to the left between the drum walls, and parked there facing the yard.
+constexpr const char* kParkBetweenTheDrums = R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+                                                {"at": 10.2, "key": "W", "for": 1.5},
+                                                {"at": 10.2, "key": "A", "for": 1},
+                                                {"at": 11.7, "key": "S", "for": 1.2}])";
 
-TEST_F(EnemyLevelRun, FullThrottleFromTheStartTakesTheFirstEnemyOnly) {
-    const json report = play(kStartAndThrottle, 25);
-
-    EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 1);
-    EXPECT_FALSE(watched_active(report, "Enemy1"));
-    EXPECT_TRUE(watched_active(report, "Enemy2"));
-    EXPECT_TRUE(watched_active(report, "Enemy3"));
-    EXPECT_EQ(logged(report, "CallComplete"), 0);
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
-}
-
-TEST_F(EnemyLevelRun, RammingEveryEnemyIntoItsDrumsWinsPaysAndUnlocksTheNextLevel) {
-    // The last enemy goes up about 17 s into the run, and the level is won 6 s later.
-    const json report = play(kStartAndThrottle, 30, level_with_enemies_ahead());
+TEST_F(EnemyLevelRun, EachChaserDrivenIntoTheDrumsWinsPaysAndUnlocksTheNextLevel) {
+    // The chasers blow up about 13.7, 21.5 and 27.5 s into the run, and the level is won 6 s later.
+    const json report = play(kParkBetweenTheDrums, 36);
 
     EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 3);
     EXPECT_EQ(logged(report, "CallComplete"), 1);
+    EXPECT_EQ(logged(report, "DamageDonePlayer"), 0) << "no chaser reached the car";
     for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_FALSE(watched_active(report, enemy)) << enemy;
     EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
@@ -91,14 +67,19 @@ TEST_F(EnemyLevelRun, RammingEveryEnemyIntoItsDrumsWinsPaysAndUnlocksTheNextLeve
     EXPECT_TRUE(has_event(report, "engine", "LevelComplete4"));
 }
 
-TEST_F(EnemyLevelRun, RunningOutOfTimeFailsTheLevelAndPaysNothing) {
-    // 10 s of start and tutorial, 90 s of clock, 2 s to the result panel.
-    const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])", 104);
+TEST_F(EnemyLevelRun, TheFirstChaserAloneRamsAParkedCarUntilItIsWreckedAndTheLevelFails) {
+    // Rammed across the yard from 14 s on and pinned against the south wall: wrecked at about 37 s.
+    const json report = play(R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"}])", 45);
 
+    EXPECT_GE(logged(report, "DamageDonePlayer"), 2);
+    EXPECT_EQ(logged(report, "DamageDoneEnemy"), 0);
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_EQ(e2e::failed_because(report), "Your vehicle was totalled");
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
-    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_TRUE(watched_active(report, enemy)) << enemy;
-    EXPECT_EQ(e2e::failed_because(report), "Time is up");
+    EXPECT_TRUE(watched_active(report, "Enemy1"));
+    for (const char* enemy : {"Enemy2", "Enemy3"}) EXPECT_FALSE(watched_active(report, enemy)) << enemy << " never came";
+    const json car = e2e::watched(report, "Car");
+    EXPECT_LT(car["position"][2].get<double>(), -90) << "pushed to the south wall";
     EXPECT_TRUE(has_event(report, "engine", "LevelFailed4"));
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level4"));
     EXPECT_FALSE(report["preferences"].contains("GetCoins"));

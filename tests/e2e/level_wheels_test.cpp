@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene.h"
 #include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/car_ai_driver.h"
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/raycast_wheels.h"
 #include "platform/vehicles/vehicle_controller.h"
@@ -65,7 +66,9 @@ TEST(LevelVehicles, EveryVehiclesWheelModelsTurnWithItsController) {
             d.object->transform().game_object().get_components_in_children(models, true);
             ASSERT_EQ(models.size(), d.wheels->wheels().size())
                 << "a wheel without a model, or a model too many";
-            // The player's vehicles read the input axes; the others take their inputs directly.
+            // The player's vehicles read the input axes; the others take their inputs directly,
+            // from the test instead of their AI driver.
+            if (auto* ai = d.object->get_component<platform::CarAiDriver>()) ai->set_enabled(false);
             world.system<platform::Input>().set_axis("Vertical", 1);
             world.system<platform::Input>().set_axis("Horizontal", 1);
             d.drive(1, 1);
@@ -101,7 +104,7 @@ TEST(LevelVehicles, EveryVehiclesWheelModelsTurnWithItsController) {
             ++vehicles;
         }
     }
-    EXPECT_GE(vehicles, 5);  // the four levels' cars, truck and plane
+    EXPECT_GE(vehicles, 8);  // the four levels' cars, truck and plane, and level 4's three chasers
     EXPECT_GE(moving, 3);    // and the ones the level lets go did drive
 }
 

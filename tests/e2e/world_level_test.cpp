@@ -1,9 +1,10 @@
 // The world's components in the authored levels, played in process so the test can read what the
 // radar draws and what a collision did to a mesh: level 1's radar shows the parking bay ahead,
-// level 3's minimap pins the far decoy runway to its rim, and in level 4 ramming an enemy at full
-// throttle dents the car through a real Bullet contact.
+// level 3's minimap pins the far decoy runway to its rim, and in level 4 ramming a chaser at full
+// throttle dents the car through a real Bullet contact, in slow motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "flight/enemy_radar.h"
@@ -13,6 +14,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/ui/gui_system.h"
 #include "platform/ui/ui_system.h"
+#include "platform/vehicles/car_chase_camera.h"
 #include "tests/support/json_scene_world.h"
 #include "vehicles/enemy_damage.h"
 
@@ -77,17 +79,29 @@ TEST_F(WorldLevel, TheLandingLevelsMinimapPinsTheFarDecoyToItsRim) {
                 decoy->switchDistance, 0.01f);
 }
 
-TEST_F(WorldLevel, RammingAnEnemyDentsTheCar) {
+TEST_F(WorldLevel, RammingAChaserHeadOnDentsTheCarInASlowMotionTakedown) {
     load("4");
-    platform::MeshFilter& body = *world.find("Car")->get_component<platform::MeshFilter>();
+    platform::MeshFilter& body = *world.find("Car/Model")->get_component<platform::MeshFilter>();
+    const auto& camera = *world.find("Main Camera")->get_component<platform::CarChaseCamera>();
     const std::vector<Vec3> model = body.shared_mesh->vertices();
     ASSERT_TRUE(
         world.system<platform::UiSystem>().tap_object("Canvas/StartPanel/StartButton").empty());
     world.step_seconds(10.5);  // the first start's control tutorial runs with time frozen
     EXPECT_EQ(body.shared_mesh->vertices(), model) << "landing on its wheels dents nothing";
     world.system<platform::Input>().set_axis("Vertical", 1);
-    world.step_seconds(6);
-    EXPECT_FALSE(world.find("Enemy1")) << "rammed into its drums";
+    // Straight at the first chaser, which drives straight back: the crash comes in slow motion
+    // with the chase camera pulled back, and both are over a few seconds later.
+    double slowest = 1;
+    float farthest = camera.thirdPersonDistance;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        world.step();
+        slowest = std::min(slowest, world.time().scale);
+        farthest = std::max(farthest, camera.thirdPersonDistance);
+    }
+    EXPECT_EQ(slowest, 0.5);
+    EXPECT_EQ(farthest, 8);
+    EXPECT_EQ(world.time().scale, 1);
+    EXPECT_EQ(camera.thirdPersonDistance, 6.5f);
     const std::vector<Vec3>& dented = body.shared_mesh->vertices();
     ASSERT_EQ(dented.size(), model.size());
     std::size_t front = 0, rear = 0;
