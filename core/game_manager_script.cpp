@@ -100,6 +100,7 @@ void GameManagerScript::choose_vehicle() {
         }
         Vehicle = Vehicles[chosen];
         show(Vehicle, true);
+        drive_chosen_vehicle();
         return;
     }
     // On Transport levels the first vehicle is active as authored; only its kind matters here.
@@ -116,6 +117,19 @@ void GameManagerScript::choose_vehicle() {
         case VehicleType::HeavyTruck:
             break;
     }
+}
+
+void GameManagerScript::drive_chosen_vehicle() {
+    // One stunt scene serves every showroom vehicle: the chase camera follows the chosen one, a
+    // motorbike takes the bike controls, the cars and the truck the pedals; a vehicle of neither
+    // kind (the plane) brings its own.
+    if (carControllerCamera) carControllerCamera->target = Vehicle;
+    if (!Vehicle) return;
+    const auto* collision = Vehicle->get_component<VehicleCollision>();
+    const bool bike = collision && collision->mycar == VehicleType::Bike;
+    if (bike) CurrentBike = Vehicle->get_component<platform::BikeController>();
+    show(BikeControls, bike);
+    show(CarControls, collision && !bike);
 }
 
 void GameManagerScript::start() { timeLowSoundStarted = false; }

@@ -115,6 +115,7 @@ private:
 
     game::UIController* screen() const;
     void choose_vehicle();
+    void drive_chosen_vehicle();
     platform::Routine end_level(Ending ending, double delay);
     void show_clock();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_manager_script.h"
 #include "menu/swipejhaz.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine_services.h"
@@ -196,6 +197,15 @@ void MMController::StartStuntLevel() {
     if (LevelToloadAfterCarSelect.empty()) {
         debug_log("no stunt scene chosen");
         return;
+    }
+    // The stunt scene drives the vehicle the showroom shows, as a numbered level drives the one
+    // its start button took; a locked one goes nowhere.
+    if (swipejhaz* showroom = carselectionswipe.get()) {
+        if (!showroom->owned(showroom->currentIndex)) {
+            debug_log("the shown vehicle is not owned");
+            return;
+        }
+        GameManagerScript::CurrentCar_active = showroom->currentIndex;
     }
     start_routine(&MMController::LoadStuntLevel);
 }

@@ -61,7 +61,7 @@ public:
     std::string LevelToloadAfterCarSelect;
     ObjectRef CarSelectPanel;
     ObjectRef stuntStartButton;  // the showroom's "Free ride": shown only with a stunt scene chosen
-    platform::Ref<swipejhaz> carselectionswipe;  // not used by any operation
+    platform::Ref<swipejhaz> carselectionswipe;  // its shown vehicle is what a stunt start drives
     ObjectRef enjoyingPanel;                     // the rate-us panel; not used here
     Objects star_Img;
     ObjectRef thankuPanel;  // not used here

@@ -241,6 +241,8 @@ TEST_P(VehicleChoice, PicksTheVehicleTheLevelDrives) {
     EXPECT_EQ(gm().Vehicle.get(), level.vehicles[c.vehicle].get());
     if (c.type == LevelType::Stunt) {
         EXPECT_TRUE(active(level.vehicles[c.vehicle]));
+        // One chase camera serves every vehicle a stunt scene offers.
+        EXPECT_EQ(level.chase->target.get(), level.vehicles[c.vehicle].get());
     }
     EXPECT_EQ(static_cast<bool>(gm().CurrentBike), c.bike_set);
     if (c.bike_set) {
@@ -253,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, VehicleChoice,
     ::testing::Values(VehicleCase{"StuntChosen", LevelType::Stunt, 1, 2, 2, false, 0},
                       VehicleCase{"StuntFirst", LevelType::Stunt, 1, 0, 0, false, 0},
+                      VehicleCase{"StuntBike", LevelType::Stunt, 0, 0, 0, true, 0},
                       VehicleCase{"StuntBeyondTheList", LevelType::Stunt, 1, 7, 0, false, 1},
                       VehicleCase{"StuntNegative", LevelType::Stunt, 1, -1, 0, false, 1},
                       VehicleCase{"TransportBike", LevelType::Transport, 0, 5, 2, true, 0},
