@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/type_info.h"
@@ -30,7 +31,9 @@ TOLVANEER_DESCRIBE(BikeController, "BikeController") {
         .field("shiftMultiplier", &BikeController::shiftMultiplier)
         .field("maxLeanAngle", &BikeController::maxLeanAngle)
         .field("uprightStiffness", &BikeController::uprightStiffness)
-        .field("coastDeceleration", &BikeController::coastDeceleration);
+        .field("coastDeceleration", &BikeController::coastDeceleration)
+        .field("steerAxis", &BikeController::steerAxis)
+        .field("accelAxis", &BikeController::accelAxis);
 }
 
 Rigidbody* BikeController::body() const { return get_component<Rigidbody>(); }
@@ -56,19 +59,31 @@ void BikeController::start() {
     wheels_.configure({{0, wheelHeight, half}, {0, wheelHeight, -half}}, s, false, true);
 }
 
+void BikeController::read_inputs() {
+    float steer_axis = 0, accel_axis = 0;
+    if (!steerAxis.empty() || !accelAxis.empty()) {
+        Input& input = world().system<Input>();
+        if (!steerAxis.empty()) steer_axis = input.get_axis(steerAxis);
+        if (!accelAxis.empty()) accel_axis = input.get_axis(accelAxis);
+    }
+    steer_in_ = std::clamp(steer + steer_axis, -1.0f, 1.0f);
+    throttle_in_ = std::clamp(throttle + std::max(accel_axis, 0.0f), 0.0f, 1.0f);
+    reverse_in_ = std::clamp(reverse + std::max(-accel_axis, 0.0f), 0.0f, 1.0f);
+}
+
 void BikeController::fixed_update() {
     Rigidbody* rb = body();
     if (!rb) return;
+    read_inputs();
     const float dt = static_cast<float>(world().time().fixed_delta);
     const float forward = forward_speed();
     const float boost = shift ? shiftMultiplier : 1.0f;
-    const float steer_in = std::clamp(steer, -1.0f, 1.0f);
 
     WheelCommand c;
     c.steerDegrees =
-        steer_in * grip_limited_steer(maxSteerAngle, wheelBase, forward, kMaxCornering);
-    const float fwd_pedal = std::clamp(throttle, 0.0f, 1.0f);
-    const float rev_pedal = std::clamp(reverse, 0.0f, 1.0f);
+        steer_in_ * grip_limited_steer(maxSteerAngle, wheelBase, forward, kMaxCornering);
+    const float fwd_pedal = throttle_in_;
+    const float rev_pedal = reverse_in_;
     if (fwd_pedal > 0 && forward < -kStandstillSpeed)
         c.brake += fwd_pedal * brakeDeceleration;
     else if (fwd_pedal > 0)
@@ -86,7 +101,7 @@ void BikeController::fixed_update() {
 void BikeController::hold_upright(Rigidbody& rb, float forward, float dt) {
     // The wanted lean grows with speed and steer, as a rider leans into a turn.
     const float speed_share = std::clamp(std::fabs(forward) / 15.0f, 0.0f, 1.0f);
-    const float wanted = std::clamp(steer, -1.0f, 1.0f) * maxLeanAngle * speed_share;
+    const float wanted = steer_in_ * maxLeanAngle * speed_share;
     const float error = glm::radians(wanted - lean_degrees());
     const Vec3 axis = transform().forward();
     Vec3 w = rb.angular_velocity();

@@ -1,7 +1,5 @@
 #include "platform/vehicles/rider_animation.h"
 
-#include <algorithm>
-
 #include "platform/game_object.h"
 #include "platform/type_info.h"
 #include "platform/vehicles/bike_controller.h"
@@ -26,8 +24,8 @@ void RiderAnimation::start() {
 void RiderAnimation::update() {
     if (!bike) return;
     const float share = follow::ease(response, world().time().delta);
-    lean_ += (std::clamp(bike->steer, -1.0f, 1.0f) * leanAngle - lean_) * share;
-    crouch_ += (std::clamp(bike->throttle, 0.0f, 1.0f) * crouchAngle - crouch_) * share;
+    lean_ += (bike->steer_input() * leanAngle - lean_) * share;
+    crouch_ += (bike->throttle_input() * crouchAngle - crouch_) * share;
     // Crouch pitches forward (about +x), a lean to the right turns about −z.
     transform().set_local_rotation(rest_ * quat_from_euler(Vec3(crouch_, 0, -lean_)));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/input.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
 
 namespace {
@@ -73,6 +74,42 @@ TEST(BikeController, ShiftGivesExtraPower) {
     plain.ride(3);
     shifted.ride(3);
     EXPECT_GT(shifted.bike.forward_speed(), plain.bike.forward_speed() + 1);
+}
+
+// The keys and the on-screen pedals and steering buttons work the input axes; a bike that names
+// them rides on them as on its own inputs, and the two together stay within range.
+TEST(BikeController, RidesOnTheNamedAxesAddedToItsOwnInputs) {
+    BikeScene s;
+    s.bike.steerAxis = "Horizontal";
+    s.bike.accelAxis = "Vertical";
+    auto& input = s.world.system<platform::Input>();
+    input.set_axis("Vertical", 1);
+    s.ride(3);
+    EXPECT_GT(s.bike.forward_speed(), 10);
+    EXPECT_FLOAT_EQ(s.bike.throttle_input(), 1);
+
+    input.set_axis("Horizontal", -1);
+    s.bike.steer = -1;  // an on-screen bike control held on top of the key
+    s.ride(2);
+    EXPECT_FLOAT_EQ(s.bike.steer_input(), -1);
+    EXPECT_LT(vehicle_test::heading(s.object), -20);  // turned left
+    EXPECT_LT(s.bike.lean_degrees(), -5);             // leaning into it
+
+    input.set_axis("Horizontal", 0);
+    s.bike.steer = 0;
+    input.set_axis("Vertical", -1);  // brakes, then backs up from a standstill
+    s.ride(5);
+    EXPECT_FLOAT_EQ(s.bike.throttle_input(), 0);
+    EXPECT_LT(s.bike.forward_speed(), -1);
+    EXPECT_GT(s.worst_up, std::cos(glm::radians(s.bike.maxLeanAngle + 5)));
+}
+
+TEST(BikeController, IgnoresTheAxesItDoesNotName) {
+    BikeScene s;
+    s.world.system<platform::Input>().set_axis("Vertical", 1);
+    s.ride(2);
+    EXPECT_NEAR(s.bike.forward_speed(), 0, 0.2f);
+    EXPECT_FLOAT_EQ(s.bike.throttle_input(), 0);
 }
 
 }  // namespace
