@@ -35,7 +35,7 @@ public:
     float uprightStiffness = 8;     // per second: how fast the bike returns to its lean
     float coastDeceleration = 2;    // m/s² off the throttle: rolling resistance, engine braking
     std::string steerAxis;          // empty: steered by `steer` alone
-    std::string accelAxis;          // empty: ridden by `throttle` and `reverse` alone; −1 reverses
+    std::string accelAxis;  // empty: ridden by `throttle` and `reverse` alone; −1 reverses
 
     // Driver inputs.
     float throttle = 0;  // 0 … 1

@@ -1,8 +1,9 @@
-// Levels 1 to 4 won as a player wins them, through the binary: each with one plan of presses,
-// played once on the keyboard (held keys) and once on the on-screen controls (held presses on the
-// pedals, steering and flight buttons), and each way wins. Level 3 is a real flight: take-off,
-// the briefing gate and its OK, a turn east round the hills, a descent on the air brakes onto
-// the runway and a roll-out on the wheel brakes until the landing gauge is full.
+// Levels 1 to 4 and the motorbike's level 7 won as a player wins them, through the binary: each
+// with one plan of presses, played once on the keyboard (held keys) and once on the on-screen
+// controls (held presses on the pedals, steering, flight and motorbike buttons), and each way wins.
+// Level 3 is a real flight: take-off, the briefing gate and its OK, a turn east round the hills, a
+// descent on the air brakes onto the runway and a roll-out on the wheel brakes until the landing
+// gauge is full.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,6 +32,7 @@ struct Level {
     std::vector<Press> plan;
     double run_seconds;
     const char* vehicle;  // watched, to say where it ended
+    int picked_up = 0;    // coins collected on the way
 };
 
 const std::map<std::string, std::string> kKeys{
@@ -45,6 +47,11 @@ const std::map<std::string, std::string> kFlightControls{
     {"climb", "FlightControls/Climb"},    {"dive", "FlightControls/Dive"},
     {"left", "FlightControls/Left"},      {"right", "FlightControls/Right"},
     {"power+", "FlightControls/PowerUp"}, {"power-", "FlightControls/PowerDown"}};
+// The motorbike's brake pedal is its reverse throttle, which brakes first, as the S key does.
+const std::map<std::string, std::string> kBikeControls{{"gas", "Controls/BikeControls/Throttle"},
+                                                       {"brake", "Controls/BikeControls/Reverse"},
+                                                       {"left", "Controls/BikeControls/Left"},
+                                                       {"right", "Controls/BikeControls/Right"}};
 
 // The start is tapped at 0.5 s; the first start of a process runs the control tutorial, which
 // holds time still until about 10 s.
@@ -73,6 +80,16 @@ const Level kLevels[] = {
       {11.7, "brake", 1.2}},  // and parked there: each chaser drives into the drums on its way
      36,
      "Car"},
+    {"CourierOnTwoWheels",
+     "7",
+     {{10.5, "gas", 6.45},
+      {16.95, "brake", 1.1},
+      {18.05, "right", 1.5},
+      {19.4, "gas", 2.6},
+      {23.2, "brake", 1.3}},
+     34,
+     "Motorbike",
+     400},
 };
 
 enum class Way { Keys, OnScreen };
@@ -84,6 +101,9 @@ struct Case {
 
 json script_of(const Level& level, Way way) {
     const bool flight = std::string(level.scene) == "3";
+    const auto& on_screen = flight                                      ? kFlightControls
+                            : std::string(level.vehicle) == "Motorbike" ? kBikeControls
+                                                                        : kDrivingControls;
     json steps = json::array();
     steps.push_back(
         {{"at", 0.5},
@@ -93,9 +113,7 @@ json script_of(const Level& level, Way way) {
         if (way == Way::Keys)
             steps.push_back({{"at", p.at}, {"key", kKeys.at(p.control)}, {"for", p.seconds}});
         else
-            steps.push_back({{"at", p.at},
-                             {"hold", (flight ? kFlightControls : kDrivingControls).at(p.control)},
-                             {"for", p.seconds}});
+            steps.push_back({{"at", p.at}, {"hold", on_screen.at(p.control)}, {"for", p.seconds}});
     }
     return steps;
 }
@@ -116,7 +134,7 @@ TEST_P(LevelWon, WithOnlyThatWayOfInput) {
     EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_EQ(report["preferences"].value("completed" + scene, 0), 1);
-    EXPECT_EQ(report["preferences"].value("GetCoins", 0), 1000);
+    EXPECT_EQ(report["preferences"].value("GetCoins", 0), 1000 + level.picked_up);
     if (scene == "3") {
         // Down on the real runway, on its wheels, and never a crash.
         const json at = watched(report, "Plane")["position"];

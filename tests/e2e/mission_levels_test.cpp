@@ -29,7 +29,7 @@ struct Mission {
     int picked_up;  // coins collected by the winning plan
     std::vector<Press> loss;
     double loss_seconds;
-    const char* loss_shows;  // what the loss puts up besides the failed panel, or null
+    const char* loss_shows;        // what the loss puts up besides the failed panel, or null
     const char* loss_reason = "";  // what the failed panel says; every loss says something
 };
 
@@ -50,6 +50,18 @@ const Mission kMissions[] = {
      18,
      "Killed",
      "You ran over a customer"},
+    // Courier on two wheels: up the high street on the motorbike, braking into the right turn into
+    // Market Street, through the yard gates (the parcel is handed over at the gate) into the bay;
+    // a swerve onto the right-hand pavement runs over the customer waiting at the kerb.
+    {"CourierOnTwoWheels",
+     "7",
+     {{10.5, "W", 6.45}, {16.95, "S", 1.1}, {18.05, "D", 1.5}, {19.4, "W", 2.6}, {23.2, "S", 1.3}},
+     34,
+     400,
+     {{10.5, "W", 3}, {11.3, "D", 0.3}},
+     18,
+     "Killed",
+     "You ran over a customer"},
 };
 
 class MissionLevel : public app_testing::TempDirTest, public testing::WithParamInterface<Mission> {
@@ -59,10 +71,16 @@ protected:
         for (const Press& p : plan)
             steps.push_back({{"at", p.at}, {"key", p.key}, {"for", p.seconds}});
         const json report = e2e::run_for_report(
-            headless_args({"--scene", GetParam().scene, "--seconds", std::to_string(seconds),
-                           "--script", write_file("script.json", steps.dump()).string(), "--watch",
-                           "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed", "--watch",
-                           "Killed", "--watch", "DropZone", "--watch", "SlowSign", "--watch", e2e::kFailReason}),
+            headless_args({"--scene",   GetParam().scene,
+                           "--seconds", std::to_string(seconds),
+                           "--script",  write_file("script.json", steps.dump()).string(),
+                           "--watch",   "Canvas/LevelComplete",
+                           "--watch",   "Canvas/LevelFailed",
+                           "--watch",   "Killed",
+                           "--watch",   "DropZone",
+                           "--watch",   "SlowSign",
+                           "--watch",   "Parcel",
+                           "--watch",   e2e::kFailReason}),
             dir_ / "report.json");
         e2e::expect_script_done(report);
         e2e::expect_clean_log(report);
@@ -83,6 +101,12 @@ TEST_P(MissionLevel, IsWonByItsPlanAndPaysAndUnlocksTheNext) {
         // The route brought the zone up, and the end trigger took the sign down.
         EXPECT_TRUE(watched_active(report, "DropZone"));
         EXPECT_FALSE(watched_active(report, "SlowSign"));
+        EXPECT_FALSE(watched_active(report, "Killed"));
+    }
+    if (std::string(m.scene) == "7") {
+        // The parcel came off the bike at the yard gate, and the bay was reached by the route.
+        EXPECT_FALSE(watched_active(report, "Parcel"));
+        EXPECT_TRUE(watched_active(report, "DropZone"));
         EXPECT_FALSE(watched_active(report, "Killed"));
     }
 }
