@@ -8,6 +8,7 @@
 
 #include "desktop/batch_2d.h"
 #include "platform/engine_services.h"
+#include "platform/services/banner_strip.h"
 #include "platform/world.h"
 
 namespace desktop {
@@ -36,8 +37,9 @@ void draw_service_overlay(platform::World& world, Batch2D& batch, int width, int
     float bottom = 0;  // toasts sit above the banners
 
     if (const platform::LocalAdService* ads = services->local_ads()) {
+        std::size_t index = 0;
         for (const auto& [view, placement] : ads->visible_banners()) {
-            const Rect strip{std::max(0.0f, (w - 640 * s) / 2), bottom, std::min(w, 640 * s), 50 * s};
+            const Rect strip = platform::banner_strip(index++, width, height);
             batch.rect(strip, {0.08f, 0.1f, 0.2f, 0.95f});
             batch.rect({strip.x, strip.y_max() - 2 * s, strip.width, 2 * s}, {1, 0.8f, 0.2f, 1});
             batch.text(fmt::format("Ad  ·  Tolvaneer house banner  ·  placement {}", placement), strip, 18 * s,

@@ -12,6 +12,7 @@
 #include "menu/daily_reward_ui.h"
 #include "menu/daily_rewards.h"
 #include "menu/days_left_counter.h"
+#include "menu/mm_controller.h"
 #include "platform/game_object.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
@@ -269,6 +270,8 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
         // A coin text that is not a number counts up from the balance before the claim.
         const int shown = Coinstext ? read_count(Coinstext->text).value_or(before) : before;
         prefs.set_int(keys::kGetCoins, add_coins(before, reward.reward));
+        // The menu's and the showroom's coin counters show the new balance at once.
+        if (auto* menu = world().find_object_of_type<MMController>()) menu->UpdateCoins();
         stop_routine(&DailyRewardsInterface::count_up);
         start_routine(&DailyRewardsInterface::count_up, shown);
     } else {

@@ -49,6 +49,7 @@ TOLVANEER_DESCRIBE(MMController, "MMController") {
         .field("lowQ", &MMController::lowQ)
         .field("highQ", &MMController::highQ)
         .field("graphicsQuality", &MMController::graphicsQuality)
+        .field("qualityLabel", &MMController::qualityLabel)
         .field("issyncing", &MMController::issyncing)
         .field("Asyncimg", &MMController::Asyncimg)
         .field("loadingasyncimage", &MMController::loadingasyncimage)
@@ -404,6 +405,7 @@ void MMController::open_address(const std::string& address) {
 void MMController::set_quality_buttons(int quality) {
     if (lowQ) lowQ->interactable = quality != 0;
     if (highQ) highQ->interactable = quality == 0;
+    if (qualityLabel) qualityLabel->text = quality == 0 ? kLowText : kHighText;
 }
 
 }  // namespace game

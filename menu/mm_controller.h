@@ -50,6 +50,9 @@ public:
     platform::Ref<platform::Button> lowQ;
     platform::Ref<platform::Button> highQ;
     int graphicsQuality = 0;
+    platform::Ref<platform::Text> qualityLabel;  // names the saved quality: kLowText or kHighText
+    static constexpr const char* kLowText = "Graphics quality: Low";
+    static constexpr const char* kHighText = "Graphics quality: High";
     // The engine loads scenes between two frames, so there is no load progress to follow: the
     // progress fill is authored and stays as it is.
     bool issyncing = false;

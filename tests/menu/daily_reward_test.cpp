@@ -15,6 +15,7 @@
 #include "menu/daily_rewards.h"
 #include "menu/daily_rewards_interface.h"
 #include "menu/days_left_counter.h"
+#include "menu/mm_controller.h"
 #include "menu/tick_anim.h"
 #include "platform/assets/json_scene_source.h"
 #include "platform/prefs/preferences.h"
@@ -532,6 +533,11 @@ TEST(DailyRewardPrefabTest, TheMenuShowsTheWindowThreeSecondsIn) {
     EXPECT_TRUE(window->buttonClaim->can_click());
     window->buttonClaim->click();
     EXPECT_EQ(world.prefs().get_int(game::keys::kGetCoins), 100);
+    // The menu's own counters, on the main panel and in the showroom, follow the claim at once.
+    const auto* menu = world.find_object_of_type<game::MMController>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->coinstext->text, "100");
+    EXPECT_EQ(menu->coinstextCar->text, "100");
     platform::set_local_clock(nullptr);
 }
 

@@ -81,6 +81,7 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     settings.add_component<platform::TweenToggle>();
     m.low_q = child(scene, settings, "Low").add_component<platform::Button>();
     m.high_q = child(scene, settings, "High").add_component<platform::Button>();
+    m.quality_label = child(scene, settings, "QualityLabel").add_component<platform::Text>();
     m.loading_panel = child(scene, canvas, "LoadingPanel", false);
     m.daily_panel = child(scene, canvas, "DailyRewardPanel", false);
     GameObject& rating = child(scene, canvas, "Rating");
@@ -107,6 +108,7 @@ void build(platform::Scene& scene, const MenuOptions& options, Menu& m) {
     c.SettingsPanel = m.settings_panel;
     c.lowQ = m.low_q;
     c.highQ = m.high_q;
+    c.qualityLabel = m.quality_label;
     c.LevelTypePanel = m.level_type_panel;
     c.coinstext = m.coins_text;
     c.coinstextCar = m.coins_text_car;

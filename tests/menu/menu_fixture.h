@@ -50,6 +50,7 @@ struct Menu {
         fade_panel;
     std::vector<Ref<GameObject>> mm_items, ls_items, level_buttons, stars;
     Ref<platform::Button> low_q, high_q;
+    Ref<platform::Text> quality_label;
     Ref<platform::Text> coins_text, coins_text_car;
     // The entry overlay, when built.
     Ref<game::loading> entry;

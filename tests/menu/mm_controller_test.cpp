@@ -311,16 +311,18 @@ TEST_F(MenuController, AStuntStartWithoutAChoiceStaysInTheShowroom) {
     EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(MenuController, QualityButtonsStoreTheChoiceAndLockTheChosenOne) {
+TEST_F(MenuController, QualityButtonsStoreTheChoiceLockTheChosenOneAndNameIt) {
     load();
     menu.controller->LowQ();
     EXPECT_EQ(prefs().get_int(game::keys::kGraphics, -1), 0);
     EXPECT_FALSE(menu.low_q->interactable);
     EXPECT_TRUE(menu.high_q->interactable);
+    EXPECT_EQ(menu.quality_label->text, "Graphics quality: Low");
     menu.controller->HighQ();
     EXPECT_EQ(prefs().get_int(game::keys::kGraphics, -1), 1);
     EXPECT_TRUE(menu.low_q->interactable);
     EXPECT_FALSE(menu.high_q->interactable);
+    EXPECT_EQ(menu.quality_label->text, "Graphics quality: High");
 }
 
 TEST_F(MenuController, MenuEntryReadsTheSavedQuality) {
@@ -328,11 +330,13 @@ TEST_F(MenuController, MenuEntryReadsTheSavedQuality) {
     menu.controller->Start_MainMenu();
     EXPECT_EQ(menu.controller->graphicsQuality, 1);  // first run: high
     EXPECT_FALSE(menu.high_q->interactable);
+    EXPECT_EQ(menu.quality_label->text, "Graphics quality: High");
     prefs().set_int(game::keys::kGraphics, 0);
     menu.controller->Start_MainMenu();
     EXPECT_EQ(menu.controller->graphicsQuality, 0);
     EXPECT_FALSE(menu.low_q->interactable);
     EXPECT_TRUE(menu.high_q->interactable);
+    EXPECT_EQ(menu.quality_label->text, "Graphics quality: Low");
 }
 
 TEST_F(MenuController, SettingsOpensAndClosesItsPanel) {
