@@ -28,22 +28,24 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// Solid fills and glows.
+constexpr const char* kShapeFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 flat in int v_fill;
-uniform sampler2D u_font;
 out vec4 frag_color;
 void main() {
-    if (v_fill == 1) {
-        frag_color = vec4(v_color.rgb, v_color.a * texture(u_font, v_uv).r);
-    } else if (v_fill == 2) {
-        float d = 1.0 - clamp(length(v_uv * 2.0 - 1.0), 0.0, 1.0);
-        frag_color = vec4(v_color.rgb, v_color.a * d * d);
-    } else {
-        frag_color = v_color;
-    }
+    float d = 1.0 - clamp(length(v_uv * 2.0 - 1.0), 0.0, 1.0);
+    frag_color = vec4(v_color.rgb, v_fill == 2 ? v_color.a * d * d : v_color.a);
 }
+)";
+
+constexpr const char* kGlyphFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_font;
+out vec4 frag_color;
+void main() { frag_color = vec4(v_color.rgb, v_color.a * texture(u_font, v_uv).r); }
 )";
 
 bool is_space(uint32_t c) { return c == ' ' || c == '\t'; }
@@ -58,20 +60,26 @@ Batch2D::~Batch2D() {
 
 std::string Batch2D::init(const Font& font) {
     font_ = &font;
-    if (std::string e = shader_.build(kVertex, kFragment); !e.empty()) return "2D " + e;
+    if (std::string e = shape_shader_.build(kVertex, kShapeFragment); !e.empty()) return "2D " + e;
+    if (std::string e = glyph_shader_.build(kVertex, kGlyphFragment); !e.empty())
+        return "2D text " + e;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     constexpr GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, fill)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, fill)));
     glBindVertexArray(0);
 
     glGenTextures(1, &texture_);
@@ -79,13 +87,15 @@ std::string Batch2D::init(const Font& font) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::vector<uint8_t> blank(1, 0);
     const bool have = font.loaded();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, have ? Font::kAtlasWidth : 1, have ? Font::kAtlasHeight : 1, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, have ? font.atlas().data() : blank.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, have ? Font::kAtlasWidth : 1,
+                 have ? Font::kAtlasHeight : 1, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 have ? font.atlas().data() : blank.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     vertices_.reserve(4096);
+    runs_.reserve(64);
     return {};
 }
 
@@ -94,6 +104,7 @@ void Batch2D::begin(int width, int height) {
     height_ = height;
     clip_.reset();
     vertices_.clear();
+    runs_.clear();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -103,42 +114,51 @@ void Batch2D::begin(int width, int height) {
 }
 
 void Batch2D::end() {
-    flush();
+    draw_runs();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
 }
 
-void Batch2D::set_clip(const std::optional<Rect>& clip) {
-    if (clip == clip_) return;
-    flush();
-    clip_ = clip;
-}
+void Batch2D::set_clip(const std::optional<Rect>& clip) { clip_ = clip; }
 
-void Batch2D::flush() {
+void Batch2D::draw_runs() {
     if (vertices_.empty()) return;
-    if (clip_) {
-        glEnable(GL_SCISSOR_TEST);
-        const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
-        const int x1 = static_cast<int>(std::ceil(clip_->x_max())), y1 = static_cast<int>(std::ceil(clip_->y_max()));
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    glUseProgram(shader_.id());
-    glUniform2f(shader_.uniform("u_screen"), static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(shader_.uniform("u_font"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    const auto screen = [&](const Shader& s) {
+        glUseProgram(s.id());
+        glUniform2f(s.uniform("u_screen"), static_cast<float>(width_), static_cast<float>(height_));
+    };
+    screen(shape_shader_);
+    screen(glyph_shader_);
+    glUniform1i(glyph_shader_.uniform("u_font"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    for (const Run& run : runs_) {
+        if (run.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            const Rect& c = *run.clip;
+            const int x0 = static_cast<int>(std::floor(c.x)),
+                      y0 = static_cast<int>(std::floor(c.y));
+            const int x1 = static_cast<int>(std::ceil(c.x_max())),
+                      y1 = static_cast<int>(std::ceil(c.y_max()));
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glUseProgram(run.glyphs ? glyph_shader_.id() : shape_shader_.id());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
     glBindVertexArray(0);
-    vertices_.clear();
 }
 
 void Batch2D::vertex(Vec2 p, Vec2 uv, const Color& c, Fill2D fill) {
+    const bool glyph = fill == Fill2D::Glyph;
+    if (runs_.empty() || runs_.back().glyphs != glyph || runs_.back().clip != clip_)
+        runs_.push_back({vertices_.size(), 0, clip_, glyph});
+    ++runs_.back().count;
     vertices_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(fill)});
 }
 
@@ -168,8 +188,8 @@ void Batch2D::triangle(Vec2 a, Vec2 b, Vec2 c, const Color& color) {
 
 void Batch2D::glow(Vec2 centre, float radius, const Color& color) {
     if (radius <= 0) return;
-    const Vec2 p[4] = {centre + Vec2(-radius, -radius), centre + Vec2(radius, -radius), centre + Vec2(radius, radius),
-                       centre + Vec2(-radius, radius)};
+    const Vec2 p[4] = {centre + Vec2(-radius, -radius), centre + Vec2(radius, -radius),
+                       centre + Vec2(radius, radius), centre + Vec2(-radius, radius)};
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     quad(p, uv, color, Fill2D::Glow);
 }
@@ -213,8 +233,8 @@ void Batch2D::lay_out(std::string_view s, float pixels, float max_width, bool wr
     lines_.push_back({line_start, s.size(), width});
 }
 
-void Batch2D::text(std::string_view s, const Rect& box, float pixels, const Color& color, HAlign h, VAlign v,
-                   bool wrap) {
+void Batch2D::text(std::string_view s, const Rect& box, float pixels, const Color& color, HAlign h,
+                   VAlign v, bool wrap) {
     if (!font_ || !font_->loaded() || s.empty() || pixels <= 0 || color.a <= 0) return;
     lay_out(s, pixels, box.width, wrap);
     const float line_height = font_->line_height(pixels);
@@ -230,8 +250,10 @@ void Batch2D::text(std::string_view s, const Rect& box, float pixels, const Colo
         if (h == HAlign::Right) pen = box.x_max() - line.width;
         for (std::size_t at = line.begin; at < line.end;) {
             const GlyphQuad g = font_->glyph(next_code_point(s, at), pixels);
-            const Vec2 p[4] = {{pen + g.x0, baseline - g.y1}, {pen + g.x1, baseline - g.y1},
-                               {pen + g.x1, baseline - g.y0}, {pen + g.x0, baseline - g.y0}};
+            const Vec2 p[4] = {{pen + g.x0, baseline - g.y1},
+                               {pen + g.x1, baseline - g.y1},
+                               {pen + g.x1, baseline - g.y0},
+                               {pen + g.x0, baseline - g.y0}};
             const Vec2 uv[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
             if (g.x1 > g.x0) quad(p, uv, color, Fill2D::Glyph);
             pen += g.advance;

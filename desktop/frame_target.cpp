@@ -19,25 +19,13 @@ void FrameTarget::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    if (msaa_fbo_) glDeleteFramebuffers(1, &msaa_fbo_);
-    if (msaa_color_) glDeleteRenderbuffers(1, &msaa_color_);
-    if (msaa_depth_) glDeleteRenderbuffers(1, &msaa_depth_);
-    fbo_ = color_ = depth_ = msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
+    fbo_ = color_ = depth_ = 0;
 }
 
-void FrameTarget::resolve() {
-    if (!msaa_fbo_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-}
-
-std::string FrameTarget::begin(int width, int height, int samples) {
+std::string FrameTarget::begin(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    samples = samples > 1 ? samples : 0;
-    if (!fbo_ || width != width_ || height != height_ || samples != samples_) {
+    if (!fbo_ || width != width_ || height != height_) {
         release();
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &color_);
@@ -54,38 +42,14 @@ std::string FrameTarget::begin(int width, int height, int samples) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return "the offscreen framebuffer is incomplete";
         }
-        if (samples) {
-            glGenFramebuffers(1, &msaa_fbo_);
-            glGenRenderbuffers(1, &msaa_color_);
-            glGenRenderbuffers(1, &msaa_depth_);
-            glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-            glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
-                                             height);
-            glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                      msaa_color_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                      msaa_depth_);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                // No multisampling here: draw plainly rather than not at all.
-                glDeleteFramebuffers(1, &msaa_fbo_);
-                glDeleteRenderbuffers(1, &msaa_color_);
-                glDeleteRenderbuffers(1, &msaa_depth_);
-                msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
-            }
-        }
         width_ = width;
         height_ = height;
-        samples_ = samples;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_ ? msaa_fbo_ : fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return {};
 }
 
 void FrameTarget::present(int window_width, int window_height) {
-    resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, window_width, window_height, GL_COLOR_BUFFER_BIT,

@@ -17,13 +17,13 @@ public:
     FrameTarget(const FrameTarget&) = delete;
     FrameTarget& operator=(const FrameTarget&) = delete;
 
-    // Makes the target `width` × `height` pixels (kept when unchanged) and draws into it, with
-    // `samples` per pixel when above 1 (anti-aliased; resolved before the frame is shown or read).
-    // Empty on success, else why the framebuffer is unusable.
-    std::string begin(int width, int height, int samples = 0);
+    // Makes the target `width` × `height` pixels (kept when unchanged) and draws into it. Empty on
+    // success, else why the framebuffer is unusable.
+    std::string begin(int width, int height);
     // Copies the frame to the window's framebuffer of the given size.
     void present(int window_width, int window_height);
 
+    GLuint framebuffer() const { return fbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // RGBA rows of the last frame, top row first.
@@ -33,11 +33,9 @@ public:
 
 private:
     void release();
-    void resolve();
 
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;  // only while drawing with samples
-    int width_ = 0, height_ = 0, samples_ = 0;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace desktop

@@ -10,6 +10,7 @@
 #include "platform/render/asset_release.h"
 #include "platform/render/camera.h"
 #include "platform/render/cloth.h"
+#include "platform/render/frustum.h"
 #include "platform/render/lens_flare.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
@@ -33,6 +34,9 @@ constexpr float kFogDensity = 1.0f / 420;  // per metre: a haze at a few hundred
 constexpr float kShadowReach = 45;         // metres around the view's focus that cast shadows
 constexpr int kShadowMapSize = 1024;
 constexpr GLsizei kVertexFloats = 10;  // position, normal, colour
+// Meshes thinner than this (roads, bays, flat ground) would only shadow themselves: the shadow map
+// leaves them out, and they are most of its pixels.
+constexpr float kFlatHalfHeight = 0.1f;
 
 // World to the shadow map's clip space: the sun looks down on a square around the point the camera
 // looks at, a little ahead of the camera.
@@ -62,12 +66,13 @@ SceneRenderer::~SceneRenderer() {
 
 std::string SceneRenderer::init() {
     using namespace shaders;
-    const std::string shadowed =
-        std::string("#version 330 core\n#define SHADOWS 1\n") + kMeshFragment;
-    const std::string plain = std::string("#version 330 core\n#define SHADOWS 0\n") + kMeshFragment;
-    if (std::string e = shadowed_shader_.build(kMeshVertex, shadowed.c_str()); !e.empty())
+    const std::string version = "#version 330 core\n";
+    const std::string per_pixel = version + "#define PER_PIXEL 1\n" + kMeshVertex;
+    const std::string per_vertex = version + "#define PER_PIXEL 0\n" + kMeshLighting + kMeshVertex;
+    const std::string shadowed = version + kMeshLighting + kMeshFragment;
+    if (std::string e = pixel_lit_shader_.build(per_pixel.c_str(), shadowed.c_str()); !e.empty())
         return "mesh " + e;
-    if (std::string e = plain_shader_.build(kMeshVertex, plain.c_str()); !e.empty())
+    if (std::string e = vertex_lit_shader_.build(per_vertex.c_str(), kShadedFragment); !e.empty())
         return "mesh " + e;
     if (std::string e = depth_shader_.build(kDepthVertex, kDepthFragment); !e.empty())
         return "shadow " + e;
@@ -123,7 +128,10 @@ SceneRenderer::GpuMesh& SceneRenderer::upload(const platform::Mesh& mesh) {
     const bool have_normals = normals.size() == vertices.size();
     const bool have_colors = colors.size() == vertices.size();
     vertex_data_.resize(vertices.size() * kVertexFloats);
+    Vec3 lo(vertices.empty() ? Vec3(0) : vertices[0]), hi(lo);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
+        lo = glm::min(lo, vertices[i]);
+        hi = glm::max(hi, vertices[i]);
         const Vec3 n = have_normals ? normals[i] : Vec3(0, 1, 0);
         const platform::Color c = have_colors ? colors[i] : platform::Color{};  // all paint
         float* v = &vertex_data_[i * kVertexFloats];
@@ -149,6 +157,7 @@ SceneRenderer::GpuMesh& SceneRenderer::upload(const platform::Mesh& mesh) {
     g.vertex_floats = vertex_data_.size();
     g.triangles_version = mesh.triangles_version();
     g.version = mesh.version();
+    g.bounds = platform::Bounds::from_min_max(lo, hi);
     g.index_count = static_cast<GLsizei>(mesh.triangles().size());
     return g;
 }
@@ -192,6 +201,7 @@ void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
     // Back faces only (seen from the sun), so lit faces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    const platform::Frustum sun_view(light);
     for (const platform::MeshRenderer* mr : registry.renderers()) {
         const platform::MeshFilter* filter = mr->filter();
         if (!filter || !filter->shared_mesh || filter->shared_mesh->triangle_count() == 0 ||
@@ -199,6 +209,8 @@ void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
             continue;
         const GpuMesh& g = upload(*filter->shared_mesh);
         const platform::Mat4 model = mr->game_object().transform().local_to_world();
+        const platform::Bounds box = platform::transform_bounds(g.bounds, model);
+        if (box.extents.y < kFlatHalfHeight || !sun_view.may_see(box)) continue;
         glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(model));
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
@@ -298,12 +310,11 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
     const platform::Mat4 light = light_matrix(camera, light_direction);
     if (shadows) draw_shadow_map(registry, light);
 
-    const Shader& mesh_shader = shadows ? shadowed_shader_ : plain_shader_;
+    const Shader& mesh_shader = shadows ? pixel_lit_shader_ : vertex_lit_shader_;
     glUseProgram(mesh_shader.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glUniform1i(mesh_shader.uniform("u_shadow_map"), 0);
-    glUniform1f(mesh_shader.uniform("u_shadow_texel"), 1.0f / kShadowMapSize);
     glUniformMatrix4fv(mesh_shader.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light));
     const Vec3 eye = camera.transform().position();
     glUniform3fv(mesh_shader.uniform("u_eye"), 1, glm::value_ptr(eye));
@@ -319,14 +330,10 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
     const GLint sway_at = mesh_shader.uniform("u_sway");
     glUniform1f(mesh_shader.uniform("u_phase"), time_ * 4.0f);
 
-    for (const platform::MeshRenderer* mr : registry.renderers()) {
-        const platform::GameObject& o = mr->game_object();
-        if (!camera.sees_layer(o.layer())) continue;
-        const platform::MeshFilter* filter = mr->filter();
-        if (!filter || !filter->shared_mesh || filter->shared_mesh->triangle_count() == 0) continue;
-        const GpuMesh& g = upload(*filter->shared_mesh);
-        const platform::Mat4 model = o.transform().local_to_world();
-        const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    gather_draws(registry, camera, view_projection);
+    for (const Draw& d : draws_) {
+        const platform::GameObject& o = d.renderer->game_object();
+        const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         Vec3 sway(0);
         for (const platform::Cloth* cloth : registry.cloths()) {
             if (&cloth->game_object() != &o) continue;
@@ -336,12 +343,13 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
             sway = (cloth->external_acceleration + gust) * 0.03f;
             if (const float l = glm::length(sway); l > 1) sway /= l;
         }
-        glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(model));
+        const platform::Color& c = d.renderer->color;
+        glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(d.model));
         glUniformMatrix3fv(normal_at, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-        glUniform4f(color_at, mr->color.r, mr->color.g, mr->color.b, mr->color.a);
+        glUniform4f(color_at, c.r, c.g, c.b, c.a);
         glUniform3fv(sway_at, 1, glm::value_ptr(sway));
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->index_count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     // Last of the opaque things, so it shades only the pixels nothing covers.
@@ -349,6 +357,32 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
         draw_sky(view_projection, light_direction);
     draw_particles(world, camera, view_projection, static_cast<float>(r.height));
     find_flares(world, camera, view_projection, width, height);
+}
+
+void SceneRenderer::gather_draws(const platform::RenderRegistry& registry,
+                                 const platform::Camera& camera,
+                                 const platform::Mat4& view_projection) {
+    const platform::Frustum view(view_projection);
+    const Vec3 eye = camera.transform().position();
+    draws_.clear();
+    for (const platform::MeshRenderer* mr : registry.renderers()) {
+        const platform::GameObject& o = mr->game_object();
+        if (!camera.sees_layer(o.layer())) continue;
+        const platform::MeshFilter* filter = mr->filter();
+        if (!filter || !filter->shared_mesh || filter->shared_mesh->triangle_count() == 0) continue;
+        const GpuMesh& g = upload(*filter->shared_mesh);
+        const platform::Mat4 model = o.transform().local_to_world();
+        platform::Bounds box = platform::transform_bounds(g.bounds, model);
+        // Cloth sways up to a couple of metres off its mesh.
+        if (std::any_of(registry.cloths().begin(), registry.cloths().end(),
+                        [&](const platform::Cloth* c) { return &c->game_object() == &o; }))
+            box.extents += Vec3(2);
+        if (!view.may_see(box)) continue;
+        draws_.push_back({mr, &g, model, glm::distance(box.center, eye)});
+    }
+    // Near things first: what they hide is then never shaded.
+    std::sort(draws_.begin(), draws_.end(),
+              [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
 }
 
 void SceneRenderer::draw_particles(platform::World& world, const platform::Camera& camera,

@@ -2,8 +2,10 @@
 // Draws the 3D scene: every enabled camera in increasing depth, into its viewport, seeing only the
 // layers of its culling mask. Meshes are shaded in their vertex colours and their renderer's paint
 // by the main directional light, with a shadow map, specular highlights and distance fog under a
-// sky gradient; particles are round sprites, cloth sways with its accelerations, lens flares glow
-// where their object stands. GPU copies of meshes are keyed by mesh id and re-uploaded when a
+// sky gradient (at low quality without shadows, lit at the vertices); particles are round sprites,
+// cloth sways with its accelerations, lens flares glow where their object stands. Only meshes
+// whose bounds reach into the view are drawn, nearest first, so hidden pixels are not shaded; the
+// shadow map leaves out flat meshes and those outside the sun's view. GPU copies of meshes are keyed by mesh id and re-uploaded when a
 // mesh's version moves on, so a dented mesh is drawn dented the frame it changes. A copy no mesh
 // is drawn with for a while is freed, and at once when the game releases unused assets.
 #include <cstdint>
@@ -15,10 +17,12 @@
 #include "desktop/gl.h"
 #include "desktop/shader.h"
 #include "platform/math.h"
+#include "platform/render/bounds.h"
 
 namespace platform {
 class Camera;
 class Mesh;
+class MeshRenderer;
 class RenderRegistry;
 class World;
 }  // namespace platform
@@ -27,10 +31,10 @@ namespace desktop {
 
 class Batch2D;
 
-// What the quality setting switches: low draws without shadows (and the window without
-// anti-aliasing).
+// What the quality setting switches: low draws without shadows and without smoothed edges.
 struct RenderQuality {
     bool shadows = true;
+    bool smooth_edges = true;  // done by the window, after the scene
 };
 
 // A glare to draw over the view, in framebuffer pixels (origin bottom left).
@@ -64,11 +68,21 @@ private:
         std::size_t vertex_floats = 0;  // the vertex buffer's size, in floats
         GLsizei index_count = 0;
         uint64_t used_frame = 0;
+        platform::Bounds bounds;  // of the vertices uploaded, in the mesh's own space
+    };
+    // A mesh in view this frame, with where it stands.
+    struct Draw {
+        const platform::MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        platform::Mat4 model;
+        float distance;  // of its bounds' centre from the eye, for drawing near things first
     };
 
     GpuMesh& upload(const platform::Mesh& mesh);
     std::string make_shadow_map();
     void draw_shadow_map(const platform::RenderRegistry& registry, const platform::Mat4& light);
+    void gather_draws(const platform::RenderRegistry& registry, const platform::Camera& camera,
+                      const platform::Mat4& view_projection);
     void draw_sky(const platform::Mat4& view_projection, const platform::Vec3& sun);
     void draw_camera(platform::World& world, const platform::Camera& camera, int width, int height);
     void draw_particles(platform::World& world, const platform::Camera& camera,
@@ -78,7 +92,7 @@ private:
     void evict_unused();
     void free_meshes(const std::function<bool(uint64_t id, const GpuMesh&)>& unused);
 
-    Shader shadowed_shader_, plain_shader_;
+    Shader pixel_lit_shader_, vertex_lit_shader_;
     Shader particle_shader_;
     Shader depth_shader_;
     Shader sky_shader_;
@@ -93,6 +107,7 @@ private:
     std::unordered_map<uint64_t, float> flare_fade_;  // per flare handle: 0 hidden … 1 fully shown
     std::vector<uint64_t> flares_seen_;               // flares whose fade moved this frame
     std::vector<float> vertex_data_;
+    std::vector<Draw> draws_;
     uint64_t frame_ = 0;
     uint64_t releases_seen_ = 0;  // the engine's asset releases already carried out here
     float time_ = 0;

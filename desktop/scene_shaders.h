@@ -3,7 +3,30 @@
 // fog), the depth-only pass that fills the shadow map, the sky and particle sprites.
 namespace desktop::shaders {
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// The sun, the sky's fill light and a Blinn-Phong highlight on a surface of normal `n` (towards
+// the viewer), coloured by its vertex colour and the renderer's paint, then the fog.
+inline constexpr const char* kMeshLighting = R"(
+uniform vec4 u_color;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform vec3 u_fog_color;
+vec3 shade(vec3 n, vec4 color, vec3 to_eye, float lit, float fog) {
+    vec3 base = mix(color.rgb, color.rgb * u_color.rgb, color.a);
+    vec3 to_light = -u_light_direction;
+    float diffuse = max(dot(n, to_light), 0.0) * lit;
+    // The 32nd power by squaring.
+    float h = max(dot(n, normalize(to_light + normalize(to_eye))), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    vec3 sky = mix(vec3(0.42, 0.4, 0.38), vec3(0.55, 0.62, 0.72), n.y * 0.5 + 0.5);
+    vec3 lit_color = base * (sky * 0.55 + 0.75 * diffuse * u_light_color) + (0.35 * h * diffuse) * u_light_color;
+    return mix(lit_color, u_fog_color, fog);
+}
+)";
+
+// Compiled twice: with PER_PIXEL 1 (high quality) it hands the surface to the fragment shader;
+// with PER_PIXEL 0 (low) it shades each vertex itself, which on faceted models differs only in
+// the highlight and leaves each pixel a copy of its interpolated colour on a software renderer.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -15,65 +38,69 @@ uniform vec3 u_sway;
 uniform float u_phase;
 uniform vec3 u_eye;
 uniform float u_fog_density;
+#if PER_PIXEL
 out vec3 v_normal;
 out vec3 v_to_eye;
 out vec4 v_color;
 out vec4 v_light_space;
 out float v_fog;
+#else
+out vec3 v_shaded;
+#endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     // Cloth: points away from the sheet's origin swing further, in a travelling wave.
     float reach = min(length(a_position), 2.0);
     world.xyz += u_sway * reach * (0.6 + 0.4 * sin(u_phase + dot(a_position, vec3(2.3, 1.1, 1.7))));
-    v_normal = u_normal_matrix * a_normal;
-    v_to_eye = u_eye - world.xyz;
+    vec3 normal = u_normal_matrix * a_normal;
+    vec3 to_eye = u_eye - world.xyz;
+    float d = length(to_eye) * u_fog_density;
+    float fog = 1.0 - exp(-d * d);
+#if PER_PIXEL
+    v_normal = normal;
+    v_to_eye = to_eye;
     v_color = a_color;
     v_light_space = u_light_matrix * world;
-    float d = length(v_to_eye) * u_fog_density;
-    v_fog = 1.0 - exp(-d * d);
+    v_fog = fog;
+#else
+    // Both sides of a sheet are lit: the one facing the viewer.
+    vec3 n = normalize(normal);
+    if (dot(n, to_eye) < 0.0) n = -n;
+    v_shaded = shade(n, a_color, to_eye, 1.0, fog);
+#endif
     gl_Position = u_view_projection * world;
 }
 )";
 
-// Compiled twice, with SHADOWS 1 (high quality: the shadow map, filtered) and 0 (low), so the low
-// quality pays nothing for shadows on a software renderer.
+// High quality: the shadow map (one tap, as the linear filter of a depth-compare texture already
+// blends the four texels around) and the lighting of every pixel.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_normal;
 in vec3 v_to_eye;
 in vec4 v_color;
 in vec4 v_light_space;
 in float v_fog;
-uniform vec4 u_color;
-uniform vec3 u_light_direction;
-uniform vec3 u_light_color;
-uniform vec3 u_fog_color;
 uniform sampler2DShadow u_shadow_map;
-uniform float u_shadow_texel;
 out vec4 frag_color;
 float lit_share() {
-#if SHADOWS
     vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     p.z -= 0.0015;
-    // One tap: the linear filter of a depth-compare texture already blends the four texels around.
     return texture(u_shadow_map, p);
-#else
-    return 1.0;
-#endif
 }
 void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 base = mix(v_color.rgb, v_color.rgb * u_color.rgb, v_color.a);
-    vec3 to_light = -u_light_direction;
-    float diffuse = max(dot(n, to_light), 0.0) * lit_share();
-    // Blinn-Phong highlight, the 32nd power by squaring.
-    float h = max(dot(n, normalize(to_light + normalize(v_to_eye))), 0.0);
-    h *= h; h *= h; h *= h; h *= h; h *= h;
-    vec3 sky = mix(vec3(0.42, 0.4, 0.38), vec3(0.55, 0.62, 0.72), n.y * 0.5 + 0.5);
-    vec3 lit = base * (sky * 0.55 + 0.75 * diffuse * u_light_color) + (0.35 * h * diffuse) * u_light_color;
-    frag_color = vec4(mix(lit, u_fog_color, v_fog), u_color.a);
+    frag_color = vec4(shade(n, v_color, v_to_eye, lit_share(), v_fog), u_color.a);
 }
+)";
+
+// Low quality: the colour the vertices worked out.
+inline constexpr const char* kShadedFragment = R"(#version 330 core
+in vec3 v_shaded;
+uniform vec4 u_color;
+out vec4 frag_color;
+void main() { frag_color = vec4(v_shaded, u_color.a); }
 )";
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core

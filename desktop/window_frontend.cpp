@@ -11,6 +11,7 @@
 #include "desktop/audio_output.h"
 #include "desktop/batch_2d.h"
 #include "desktop/dev_overlay.h"
+#include "desktop/edge_smoothing.h"
 #include "desktop/font.h"
 #include "desktop/font_lookup.h"
 #include "desktop/frame_target.h"
@@ -31,19 +32,21 @@ namespace desktop {
 namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
-constexpr int kHighQualitySamples = 2;
 constexpr int kAwayWaitMs = 100;  // how often an unfocused window looks for events
 
 // Switching away from the window, or minimising it, is the phone's "app in the background".
 void focus_event(platform::World& world, uint8_t event) {
-    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED) world.set_focus(false);
-    if (event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED) world.set_focus(true);
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED)
+        world.set_focus(false);
+    if (event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED)
+        world.set_focus(true);
 }
 
 // The menu's graphics choice, saved as "Graphics": 1 high (shadows, anti-aliasing), 0 low. Read
 // every frame, so a press of a quality button shows at once.
 RenderQuality render_quality(platform::World& world) {
-    return {.shadows = world.prefs().get_int("Graphics", 1) != 0};
+    const bool high = world.prefs().get_int("Graphics", 1) != 0;
+    return {.shadows = high, .smooth_edges = high};
 }
 
 // SDL's video and controller subsystems, its window and GL context, released in reverse order.
@@ -119,6 +122,7 @@ private:
     Font font_;
     Batch2D batch_;
     SceneRenderer scene_;
+    EdgeSmoothing smoothing_;
     FrameTarget target_;
     UiRenderer ui_;
     DevOverlay overlay_;
@@ -133,6 +137,7 @@ std::string WindowRun::open(const WindowOptions& options) {
         world_.log().error(fmt::format("desktop: [ui font] text is not drawn: {}", e));
     if (std::string e = batch_.init(font_); !e.empty()) return e;
     if (std::string e = scene_.init(); !e.empty()) return e;
+    if (std::string e = smoothing_.init(); !e.empty()) return e;
     if (std::string e = audio_.open(world_); !e.empty()) {
         std::fprintf(stderr, "tolvaneer: no sound: %s; playing on in silence\n", e.c_str());
         world_.log().debug("desktop: [audio] no sound: " + e);
@@ -174,10 +179,11 @@ bool WindowRun::pump_events() {
 
 std::string WindowRun::draw(double dt) {
     const RenderQuality quality = render_quality(world_);
-    if (std::string e = target_.begin(pw_, ph_, quality.shadows ? kHighQualitySamples : 0);
-        !e.empty())
-        return fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw_, ph_, e);
+    std::string e = target_.begin(pw_, ph_);
+    if (e.empty() && quality.smooth_edges) e = smoothing_.begin(pw_, ph_);
+    if (!e.empty()) return fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw_, ph_, e);
     scene_.draw(world_, pw_, ph_, static_cast<float>(dt), quality);
+    if (quality.smooth_edges) smoothing_.finish(target_.framebuffer());
     batch_.begin(pw_, ph_);
     for (const FlareSpot& f : scene_.flares()) batch_.glow(f.position, f.radius, f.color);
     ui_.draw_canvases(world_, batch_);
