@@ -224,6 +224,8 @@ void VehicleCollision::hand_over(platform::GameObject& zone) {
             show_object_of(game_object().get_component_in_children<platform::RiderAnimation>(true), false);
         show_object_of(bike_camera, true);
         show_object_of(car_camera, false);
+        // A relay that goes on from the truck to the bike leaves no truck camera over the bike's.
+        show(gm.TruckCamera, false);
         if (bike_camera) bike_camera->bike = bike;
         if (bike) bike->set_enabled(true);
         show_object_of(next.get_component_in_children<platform::RiderAnimation>(true), true);

@@ -135,6 +135,23 @@ TEST_F(AttackOnTruckTest, WithoutARigOrAFireItStillRunsQuietly) {
     world.step_seconds(13);
 }
 
+// Each shot hands over to a fresh sequence: one sequence runs at a time however long the attack
+// lasts, and stopping it by name ends the attack.
+TEST_F(AttackOnTruckTest, OneSequenceRunsAtATimeAndStoppingItByNameEndsTheAttack) {
+    ground("Terrain");
+    world.step_seconds(120);
+    EXPECT_GE(fires().size(), 20u);
+    EXPECT_EQ(world.routines().count(), 1u);
+
+    attacker->stop_routine("Attackontruck");
+    const std::size_t before = fires().size();
+    const float aimed = heading();
+    world.step_seconds(20);
+    EXPECT_EQ(fires().size(), before);
+    EXPECT_EQ(heading(), aimed);
+    EXPECT_EQ(world.routines().count(), 0u);
+}
+
 TEST(BombTest, TheModelGivesWayToTheExplosionOnceItsGameTimeIsUp) {
     testing_support::TestWorld world;
     GameObject& model = world.create_object("model");

@@ -389,8 +389,8 @@ TEST_P(HandOverKinds, CamerasAndControlsFollowTheKindOfTheNextVehicle) {
 INSTANTIATE_TEST_SUITE_P(VehicleKinds, HandOverKinds,
                          testing::Values(HandOverCase{game::VehicleType::Car, {false, false, true, false, true}},
                                          HandOverCase{game::VehicleType::HeavyTruck, {true, false, false, false, true}},
-                                         // The truck camera is left as it was.
-                                         HandOverCase{game::VehicleType::Bike, {true, true, false, true, false}}));
+                                         // No truck camera stays over the bike's.
+                                         HandOverCase{game::VehicleType::Bike, {false, true, false, true, false}}));
 
 TEST_F(HandOverTest, ABikeHandingOverHidesItsRider) {
     vc->mycar = game::VehicleType::Bike;
@@ -421,6 +421,39 @@ TEST_F(HandOverTest, OnePickupHandsOverOnceThenTheNextVehicleOnlyFiresItsEvent) 
     EXPECT_TRUE(second_zone.game_object().active_self());
     EXPECT_TRUE(next_vc.enabled());
     EXPECT_TRUE(gm->allowTimer);
+}
+
+// Two pickups relay the level through three vehicles: car, truck, bike, each parked vehicle held
+// where it stopped with its own contact rules off.
+TEST_F(HandOverTest, TwoPickupsRelayFromTheCarToTheTruckToTheBike) {
+    gm->Pickups = 2;
+    vc->mycar = game::VehicleType::Car;
+    truck_camera->set_active(false);
+    bike_camera->game_object().set_active(false);
+    GameObject& truck = add_vehicle(game::VehicleType::HeavyTruck);
+    GameObject& bike = add_vehicle(game::VehicleType::Bike);
+    auto& truck_vc = *truck.get_component<game::VehicleCollision>();
+    truck_vc.parkingSplash = vc->parkingSplash;
+    truck_vc.target2 = world.create_object("finish");
+    truck_vc.target2->set_active(false);
+
+    stay(thing("Target", true), 0, 201);
+    ASSERT_EQ(gm->Vehicle.get(), &truck);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_TRUE(vc->target2->active_self());
+
+    auto& depot = thing("Target", true);
+    stay(depot, 0, 201, &truck_vc);
+    EXPECT_EQ(gm->currentPickup, 2);
+    EXPECT_EQ(gm->Vehicle.get(), &bike);
+    EXPECT_TRUE(bike.active_self());
+    EXPECT_EQ(gm->CurrentBike.get(), bike.get_component<platform::BikeController>());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_FALSE(depot.game_object().active_self());
+    EXPECT_TRUE(truck_vc.target2->active_self());
+    EXPECT_FALSE(truck_vc.enabled());
+    EXPECT_EQ(truck.get_component<platform::Rigidbody>()->drag, 1000);
+    EXPECT_FLOAT_EQ(gauge(), 0);
 }
 
 TEST_F(HandOverTest, AMissingNextVehicleIsLoggedAndNothingMoves) {

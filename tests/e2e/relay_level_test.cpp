@@ -1,0 +1,122 @@
+// Level 9, the relay under fire, played through the binary: the car parks in its bay and hands
+// over to the truck, the truck tows its trailer through the ambush to the depot and hands over to
+// the motorbike, the bike rides to the finish. The loss comes from nudging the fuel drums beside
+// the car's bay; the trailer folding into its truck costs no hit points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/prefs/preferences.h"
+#include "tests/e2e/play_run.h"
+
+namespace {
+
+using e2e::json;
+using e2e::watched;
+using e2e::watched_active;
+
+// The start is tapped at 0.5 s; the first start of a process runs the control tutorial, which
+// holds time still until about 10 s. Then the car is driven into its bay and stands there, which
+// hands over to the truck at about 18 s.
+json car_stage() {
+    return json::array({{{"at", 0.5}, {"tap", "Canvas/StartPanel/StartButton"}},
+                        {{"at", 10.5}, {"key", "W"}, {"for", 2.2}},
+                        {{"at", 12.7}, {"key", "S"}, {"for", 1.5}}});
+}
+
+json with(json steps, const json& more) {
+    for (const json& s : more) steps.push_back(s);
+    return steps;
+}
+
+// The trailer's heading less the truck's, in degrees from -180 to 180.
+float articulation(const json& report) {
+    float a = watched(report, "TowedTrailer")["rotation"][1].get<float>() -
+              watched(report, "Truck")["rotation"][1].get<float>();
+    while (a > 180) a -= 360;
+    while (a < -180) a += 360;
+    return a;
+}
+
+class RelayLevel : public e2e::PlayTest {
+protected:
+    json play_level(const json& steps, double seconds) const {
+        return play(
+            {.scene = "9",
+             .seconds = seconds,
+             .script = steps.dump(),
+             .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", "Car", "Truck", "TowedTrailer",
+                       "Motorbike", "CarBay", "TruckDepot", "Finish", "Controls/Status/HP",
+                       "Controls/BikeControls", "TruckCamera", "BikeCamera", "CarCamera"}});
+    }
+};
+
+TEST_F(RelayLevel, IsWonByCarTruckAndBikeInTurnAndPays) {
+    {
+        // As in play, the level was reached with nine levels open.
+        platform::Log log;
+        platform::Preferences prefs(dir_ / "data", log);
+        prefs.set_int("LevelsUnlocked", 9);
+    }
+    const json steps =
+        with(car_stage(), {{{"at", 18.5}, {"key", "W"}, {"for", 6}},
+                           {{"at", 24.5}, {"key", "S"}, {"for", 3}},
+                           {{"at", 33}, {"hold", "Controls/BikeControls/Throttle"}, {"for", 2.5}},
+                           {{"at", 35.5}, {"hold", "Controls/BikeControls/Brake"}, {"for", 3}}});
+    const json report = play_level(steps, 44);
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("completed9", 0), 1);
+    EXPECT_EQ(prefs.value("GetCoins", 0), 1000 + 3 * 100);  // the reward and a coin on each stage
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 9);
+
+    // Each vehicle was handed over in its zone, which went with it; the bike finished the relay.
+    for (const char* zone : {"CarBay", "TruckDepot", "Finish"})
+        EXPECT_FALSE(watched_active(report, zone)) << zone;
+    EXPECT_TRUE(watched_active(report, "Motorbike"));
+    EXPECT_TRUE(watched_active(report, "Controls/BikeControls"));
+    EXPECT_TRUE(watched_active(report, "BikeCamera"));
+    EXPECT_FALSE(watched_active(report, "TruckCamera"));
+    EXPECT_FALSE(watched_active(report, "CarCamera"));
+    EXPECT_NEAR(watched(report, "Truck")["position"][2].get<float>(), 38, 7);
+    EXPECT_GT(watched(report, "Motorbike")["position"][2].get<float>(), 85);
+    // The trailer came along behind the truck.
+    EXPECT_NEAR(watched(report, "TowedTrailer")["position"][2].get<float>(),
+                watched(report, "Truck")["position"][2].get<float>() - 8.6f, 0.5f);
+    // The ambush's volleys struck the truck on its way.
+    EXPECT_EQ(watched(report, "Controls/Status/HP").value("text", ""), "HP: 90");
+}
+
+TEST_F(RelayLevel, TouchingTheFuelDrumsBesideTheBayBlowsTheCarUpAndPaysNothing) {
+    const json steps = with(car_stage(), {{{"at", 14.5}, {"key", "W"}, {"for", 0.52}},
+                                          {{"at", 14.5}, {"key", "D"}, {"for", 2.5}}});
+    const json report = play_level(steps, 22);
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_EQ(e2e::logged(report, "DamageDonePlayer300"), 1);
+    const json& prefs = report["preferences"];
+    EXPECT_FALSE(prefs.contains("completed9"));
+    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+    EXPECT_EQ(prefs.value("GetCoins", 0), 100);  // only the coin picked up on the road
+    EXPECT_FALSE(watched_active(report, "Truck"));
+}
+
+TEST_F(RelayLevel, TheTrailerFoldingIntoItsTruckCostsNoHitPoints) {
+    // Backed on a full lock straight after the hand-over, the trailer folds against the truck.
+    const json steps = with(car_stage(), {{{"at", 18.5}, {"key", "S"}, {"for", 5}},
+                                          {{"at", 18.5}, {"key", "D"}, {"for", 5}}});
+    const json report = play_level(steps, 24);
+    EXPECT_GT(std::abs(articulation(report)), 45);
+    // It stayed by the depot's gate, clear of everything but its trailer.
+    EXPECT_NEAR(watched(report, "Truck")["position"][2].get<float>(), -66, 3);
+    // The knock was hard enough to cost health, which spares no one...
+    EXPECT_EQ(e2e::logged(report, "Extrabhair"), 1);
+    // ...but not a hit point.
+    EXPECT_EQ(watched(report, "Controls/Status/HP").value("text", ""), "HP: 100");
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+}
+
+}  // namespace
