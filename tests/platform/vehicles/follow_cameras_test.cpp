@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/game_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicles/auto_follow_camera.h"
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/car_chase_camera.h"
@@ -45,6 +47,50 @@ TEST(CarChaseCamera, SettlesBehindAtTheThirdPersonDistanceAndCirclesInCinematicM
     r.world.step(60);
     EXPECT_GT(glm::distance(before, r.offset()), 2);
     EXPECT_GT(r.looking_at_target(), 0.95f);
+}
+
+TEST(CarChaseCamera, KeepsItsHeadingWhileTheCarTumblesOver) {
+    // Pitched past the vertical, nose up and nose down: the forward axis points back over the car.
+    for (const Vec3 euler : {Vec3(-100, 90, 0), Vec3(100, 90, 0)}) {
+        SCOPED_TRACE(testing::PrintToString(euler));
+        Rig r;
+        auto& cam = r.camera.add_component<platform::CarChaseCamera>();
+        cam.target = &r.target;
+        r.world.step(180);
+        r.target.transform().set_euler_angles(euler);
+        r.world.step(60);
+        EXPECT_NEAR(r.offset().x, -6.5f, 0.05f) << "still behind where the car was heading";
+        EXPECT_NEAR(r.offset().z, 0, 0.05f);
+        EXPECT_GT(r.looking_at_target(), 0.95f);
+    }
+}
+
+// What stands between the car and the camera: scenery brings the camera in front of it, another
+// car does not.
+TEST(CarChaseCamera, ComesInFrontOfSceneryBetweenItAndTheCarButNotOfOtherBodies) {
+    for (const bool body : {false, true}) {
+        SCOPED_TRACE(body ? "a body" : "a wall");
+        Rig r;
+        auto& cam = r.camera.add_component<platform::CarChaseCamera>();
+        cam.target = &r.target;
+        r.world.step(180);
+        platform::GameObject& wall = r.world.create_object("wall");
+        wall.transform().set_position(Vec3(6, 2, 20));  // 4 m behind the car, across its track
+        wall.add_component<platform::BoxCollider>().size = Vec3(0.5f, 4, 10);
+        if (body) wall.add_component<platform::Rigidbody>().isKinematic = true;
+        r.world.step(120);
+        if (body) {
+            EXPECT_NEAR(r.offset().x, -6.5f, 0.05f);
+        } else {
+            EXPECT_GT(r.offset().x, -3.75f) << "in front of the wall";
+            EXPECT_LT(r.offset().x, -3);
+        }
+        EXPECT_GT(r.looking_at_target(), 0.95f);
+        // The wall gone, the camera eases back out.
+        wall.set_active(false);
+        r.world.step(180);
+        EXPECT_NEAR(r.offset().x, -6.5f, 0.05f);
+    }
 }
 
 TEST(SmoothFollow, EasesBehindAndAboveItsTarget) {
