@@ -26,7 +26,8 @@ constexpr const char* kWatched[] = {"Plane",
                                     "Canvas/LevelFailed",
                                     "Canvas/LevelComplete",
                                     "FalseRadarpoint",
-                                    "RunwayRadarObject"};
+                                    "RunwayRadarObject",
+                                    e2e::kFailReason};
 
 // Take-off and climb to about 25 m; the tower's gate comes at about 27 s.
 const std::string kTakeOff = R"({"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"},
@@ -49,6 +50,9 @@ const std::string kLandOnTheDecoy = "[" + kTakeOff + R"(
     {"at": 41, "key": "DownArrow", "for": 0.4},
     {"at": 41, "hold_axis": "Throttle", "value": -1, "for": 40},
     {"at": 44.5, "key": "UpArrow", "for": 0.3}])";
+
+// Straight on past the gate without a climb: the hill before the decoy stands higher.
+const std::string kStraightOnLow = "[" + kTakeOff.substr(0, kTakeOff.rfind(',')) + "]";
 
 class NightApproach : public e2e::PlayTest {
 protected:
@@ -90,17 +94,34 @@ TEST_F(NightApproach, LandingOnTheRealRunwayWinsPaysAndUnlocksTheLast) {
     EXPECT_TRUE(has_event(report, "engine", "LevelComplete8"));
 }
 
-TEST_F(NightApproach, LandingOnTheDecoyFailsWithTheWrongRunwayMessage) {
-    const json report = play(kLandOnTheDecoy, 70);
-    EXPECT_TRUE(watched_active(report, "Canvas/WrongRunway"));
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Plane/Explosion")) << "a slow arrival, no crash";
-    EXPECT_TRUE(has_event(report, "engine", "LevelFailed8"));
-    const json& prefs = report["preferences"];
-    EXPECT_FALSE(prefs.contains("GetCoins"));
-    EXPECT_FALSE(prefs.contains("completed8"));
-    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+TEST_F(NightApproach, TheDecoyAndTheHillsFailTheLevelWithTheirReasonAndPayNothing) {
+    struct Loss {
+        const char* what;
+        const std::string& script;
+        double seconds;
+        const char* reason;
+        bool wrong_runway_message;
+        bool explosion;
+    };
+    const Loss losses[] = {
+        {"landing on the decoy", kLandOnTheDecoy, 70, "You landed on the wrong runway", true,
+         false},
+        {"flying on low into the hill", kStraightOnLow, 45, "Your plane crashed", false, true},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        const json report = play(loss.script, loss.seconds);
+        EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+        EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+        EXPECT_EQ(e2e::failed_because(report), loss.reason);
+        EXPECT_EQ(watched_active(report, "Canvas/WrongRunway"), loss.wrong_runway_message);
+        EXPECT_EQ(watched_active(report, "Plane/Explosion"), loss.explosion);
+        EXPECT_TRUE(has_event(report, "engine", "LevelFailed8"));
+        const json& prefs = report["preferences"];
+        EXPECT_FALSE(prefs.contains("GetCoins"));
+        EXPECT_FALSE(prefs.contains("completed8"));
+        EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+    }
 }
 
 }  // namespace
