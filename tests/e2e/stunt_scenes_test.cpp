@@ -71,7 +71,7 @@ protected:
              R"(, "tap": "Canvas/CarSelectPanel/Showroom/Buttons/Buy)" +
              kVehicles[static_cast<std::size_t>(r.vehicle)] + R"("})";
         s += R"(, {"at": )" + std::to_string(at + 1) +
-             R"(, "tap": "Canvas/CarSelectPanel/StuntStartButton"})";
+             R"(, "tap": "Canvas/CarSelectPanel/StartButton/StuntStartButton"})";
         s += R"(, {"at": )" + std::to_string(at + 4) +
              R"(, "tap": "Canvas/StartPanel/StartButton"}, )";
         return s + r.drive + "]";
@@ -108,6 +108,23 @@ TEST_P(StuntScene, DrivesTheVehicleBoughtInTheShowroom) {
     }
     // The scene reads the level number the menu left, which only a level button sets.
     EXPECT_EQ(e2e::logged(report, "currentLevel: 0"), 1);
+}
+
+// Without coins the next vehicle stays locked: the showroom offers no way to ride it.
+using StuntRoute = e2e::PlayTest;
+
+TEST_F(StuntRoute, ALockedVehicleOffersNoFreeRide) {
+    constexpr const char* kFreeRide = "Canvas/CarSelectPanel/StartButton/StuntStartButton";
+    const json report =
+        play({.scene = "NewMainMenu",
+              .seconds = 5,
+              .script = R"([{"at": 1.0, "tap": "Canvas/MainMenuPanel/StuntsButton"},
+                                            {"at": 2.0, "tap": "Canvas/LevelTypePanel/StuntParkButton"},
+                                            {"at": 4.0, "swipe": "Left"}])",
+              .watch = {kFreeRide, "Canvas/CarSelectPanel/Showroom/Stage/Vehicles/SportsCar"}});
+    EXPECT_TRUE(watched_active(report, "Canvas/CarSelectPanel/Showroom/Stage/Vehicles/SportsCar"));
+    EXPECT_FALSE(watched_active(report, kFreeRide));
+    EXPECT_FALSE(report["preferences"].contains("Cars1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, StuntScene, testing::ValuesIn(kRides),
