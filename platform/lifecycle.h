@@ -40,14 +40,22 @@ inline constexpr std::size_t kHookCount = 4;
 
 constexpr std::size_t index_of(Hook h) { return static_cast<std::size_t>(h); }
 
-struct HookMask {
+// A set of the values of a small enum (up to eight values, from zero).
+template <class E>
+struct EnumMask {
     uint8_t bits = 0;
-    constexpr bool has(Hook h) const { return (bits >> index_of(h)) & 1u; }
-    constexpr HookMask& add(Hook h) {
-        bits = static_cast<uint8_t>(bits | (1u << index_of(h)));
+    constexpr bool has(E e) const { return (bits >> static_cast<unsigned>(e)) & 1u; }
+    constexpr EnumMask& add(E e) {
+        bits = static_cast<uint8_t>(bits | (1u << static_cast<unsigned>(e)));
         return *this;
     }
 };
+using HookMask = EnumMask<Hook>;
+
+// The contact messages (component.h). A component type lists those it overrides, and the
+// physics world calls only those: most components of a body hear none of them.
+enum class ContactMessage : uint8_t { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit };
+using ContactMessageMask = EnumMask<ContactMessage>;
 
 class Lifecycle {
 public:

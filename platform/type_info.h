@@ -56,6 +56,7 @@ public:
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     HookMask frame_hooks;  // the per-frame hooks the type overrides; only those are called
+    ContactMessageMask contact_messages;  // likewise, the contact messages
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<RoutineInfo> routines;
@@ -177,6 +178,16 @@ TypeInfo build_type(std::string name, void (*describe)(TypeBuilder<T>&)) {
     if (!std::is_same_v<decltype(&T::update), Inherited>) info.frame_hooks.add(Hook::Update);
     if (!std::is_same_v<decltype(&T::late_update), Inherited>) info.frame_hooks.add(Hook::LateUpdate);
     if (!std::is_same_v<decltype(&T::on_gui), Inherited>) info.frame_hooks.add(Hook::OnGui);
+    using InheritedTrigger = void (Component::*)(Collider&);
+    using InheritedCollision = void (Component::*)(const Collision&);
+    if (!std::is_same_v<decltype(&T::on_collision_enter), InheritedCollision>)
+        info.contact_messages.add(ContactMessage::CollisionEnter);
+    if (!std::is_same_v<decltype(&T::on_trigger_enter), InheritedTrigger>)
+        info.contact_messages.add(ContactMessage::TriggerEnter);
+    if (!std::is_same_v<decltype(&T::on_trigger_stay), InheritedTrigger>)
+        info.contact_messages.add(ContactMessage::TriggerStay);
+    if (!std::is_same_v<decltype(&T::on_trigger_exit), InheritedTrigger>)
+        info.contact_messages.add(ContactMessage::TriggerExit);
     TypeBuilder<T> builder(info);
     describe(builder);
     return info;

@@ -66,10 +66,16 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::step(double dt) {
-    sync_before(static_cast<float>(dt));
-    dynamics.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
-    write_back();
-    gather();
+    const bool awake = sync_before(static_cast<float>(dt));
+    tracker.begin_step();
+    // With everything asleep Bullet's step would only find that it all still sleeps (it skips
+    // every pair of two sleepers): the tracker carries each pair over as it stands.
+    if (awake || dynamics.has_actions()) {
+        dynamics.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+        write_back();
+        gather_points();
+    }
+    gather_wheels();
     tracker.dispatch();
 }
 

@@ -65,8 +65,7 @@ void PhysicsWorld::Impl::gather_wheels() {
     wheel_contacts.clear();
 }
 
-void PhysicsWorld::Impl::gather() {
-    tracker.begin_step();
+void PhysicsWorld::Impl::gather_points() {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -101,7 +100,6 @@ void PhysicsWorld::Impl::gather() {
             tracker.add(sa, sb, trigger, point, vec(p.m_normalWorldOnB), p.getDistance());
         }
     }
-    gather_wheels();
 }
 
 }  // namespace platform

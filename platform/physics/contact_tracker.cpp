@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/type_info.h"
 
 namespace platform::physics_detail {
 
@@ -90,7 +91,7 @@ void ContactTracker::diff() {
         const Pair* now = i < pairs_.size() ? &pairs_[i] : nullptr;
         const Pair* was = j < tracked_.size() ? &tracked_[j] : nullptr;
         if (now && was && now->a == was->a && now->b == was->b && now->trigger == was->trigger) {
-            if (now->trigger) events_.push_back({Kind::TriggerStay, *now});
+            if (now->trigger) events_.push_back({ContactMessage::TriggerStay, *now});
             next_.push_back(*now);
             ++i;
             ++j;
@@ -99,19 +100,19 @@ void ContactTracker::diff() {
             // New, or the same colliders touching in another way (a trigger flag switched).
             if (was && now->a == was->a && now->b == was->b) ++j;
             if (now->trigger) {
-                events_.push_back({Kind::TriggerEnter, *now});
-                events_.push_back({Kind::TriggerStay, *now});
+                events_.push_back({ContactMessage::TriggerEnter, *now});
+                events_.push_back({ContactMessage::TriggerStay, *now});
             } else {
-                events_.push_back({Kind::CollisionEnter, *now});
+                events_.push_back({ContactMessage::CollisionEnter, *now});
             }
             next_.push_back(*now);
             ++i;
         } else if (was->asleep()) {
-            if (was->trigger) events_.push_back({Kind::TriggerStay, *was});
+            if (was->trigger) events_.push_back({ContactMessage::TriggerStay, *was});
             next_.push_back(*was);
             ++j;
         } else {
-            if (was->trigger) events_.push_back({Kind::TriggerExit, *was});
+            if (was->trigger) events_.push_back({ContactMessage::TriggerExit, *was});
             ++j;
         }
     }
@@ -134,11 +135,14 @@ bool ContactTracker::forgotten(uint64_t serial) const {
 }
 
 template <class Call>
-void ContactTracker::deliver_to(GameObject* target, Call&& call) {
+void ContactTracker::deliver_to(GameObject* target, ContactMessage message, Call&& call) {
     if (!receives(target)) return;
     // A handler may add or remove components: call the ones present now, each if still there.
+    // Most components of a body hear no contact message, and most targets have no listener.
     targets_.clear();
-    for (const auto& c : target->components()) targets_.emplace_back(c.get());
+    for (const auto& c : target->components())
+        if (c->type().contact_messages.has(message)) targets_.emplace_back(c.get());
+    if (targets_.empty()) return;
     const Ref<GameObject> alive(target);
     for (std::size_t k = 0; k < targets_.size(); ++k) {
         if (!alive || !receives(target)) return;
@@ -155,14 +159,14 @@ void ContactTracker::deliver(const Event& e) {
         if (!self || !other) return;
         GameObject* own = &self->game_object();
         GameObject* body = (side == 0 ? p.body_a : p.body_b).get();
-        if (e.kind == Kind::CollisionEnter) {
+        if (e.kind == ContactMessage::CollisionEnter) {
             side_points_.assign(pair_points_.begin() + p.first,
                                 pair_points_.begin() + p.first + p.count);
             if (side == 1)
                 for (ContactPoint& cp : side_points_) cp.normal = -cp.normal;
             const Vec3 relative = side == 0 ? p.vb - p.va : p.va - p.vb;
             for (GameObject* target : {own, body}) {
-                deliver_to(target, [&](Component& c) {
+                deliver_to(target, ContactMessage::CollisionEnter, [&](Component& c) {
                     // Re-read each time: a handler may have moved the other collider off its body.
                     const Collision collision{*other, other->game_object(),
                                               other->attached_rigidbody(), relative, side_points_};
@@ -172,10 +176,10 @@ void ContactTracker::deliver(const Event& e) {
             }
         } else {
             for (GameObject* target : {own, body}) {
-                deliver_to(target, [&](Component& c) {
-                    if (e.kind == Kind::TriggerEnter)
+                deliver_to(target, e.kind, [&](Component& c) {
+                    if (e.kind == ContactMessage::TriggerEnter)
                         c.on_trigger_enter(*other);
-                    else if (e.kind == Kind::TriggerStay)
+                    else if (e.kind == ContactMessage::TriggerStay)
                         c.on_trigger_stay(*other);
                     else
                         c.on_trigger_exit(*other);

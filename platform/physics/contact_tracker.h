@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/lifecycle.h"
 #include "platform/math.h"
 #include "platform/physics/collision.h"
 
@@ -57,7 +58,6 @@ public:
     std::size_t tracked_pairs() const { return tracked_.size(); }
 
 private:
-    enum class Kind : uint8_t { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit };
     struct Pair {
         uint64_t a = 0, b = 0;  // serials, a < b
         bool trigger = false;
@@ -71,7 +71,7 @@ private:
         bool asleep() const { return !*awake_a && !*awake_b; }
     };
     struct Event {
-        Kind kind;
+        ContactMessage kind;
         Pair pair;
     };
 
@@ -80,7 +80,7 @@ private:
     void deliver(const Event& e);
     // Calls one message on every component of `target` while it stays active.
     template <class Call>
-    void deliver_to(GameObject* target, Call&& call);
+    void deliver_to(GameObject* target, ContactMessage message, Call&& call);
     bool forgotten(uint64_t serial) const;
 
     std::vector<Pair> records_;  // as added: a run of points per record

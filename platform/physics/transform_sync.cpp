@@ -8,7 +8,7 @@ namespace platform {
 
 using namespace physics_detail;
 
-void PhysicsWorld::Impl::sync_before(float dt) {
+bool PhysicsWorld::Impl::sync_before(float dt) {
     flush();
     for (std::size_t i = 0; i < broken.size(); ++i)
         if (shape_changed(*broken[i])) {
@@ -49,15 +49,23 @@ void PhysicsWorld::Impl::sync_before(float dt) {
         place_own(*c, c->body != nullptr);
     }
     for (auto& bp : bodies) sync_body(*bp, dt);
-    note_awake();
+    return note_awake();
 }
 
 // Which collision objects this step will touch: Bullet skips the pairs of two sleepers, so
 // their contacts stand as the last step that looked at them left them.
-void PhysicsWorld::Impl::note_awake() {
-    for (auto& b : bodies) b->awake = !b->in_world || b->body->isActive();
-    for (auto& c : colliders)
+bool PhysicsWorld::Impl::note_awake() {
+    bool any = false;
+    for (auto& b : bodies) {
+        const bool active = b->in_world && b->body->isActive();
+        b->awake = active || !b->in_world;
+        any = any || active;
+    }
+    for (auto& c : colliders) {
         c->awake = c->object ? c->object->isActive() : !c->body || c->body->awake;
+        any = any || (c->object && c->awake);
+    }
+    return any;
 }
 
 void PhysicsWorld::Impl::sync_body(BodySlot& b, float dt) {

@@ -51,6 +51,8 @@ struct PhysicsWorld::Impl {
     class Dynamics : public btDiscreteDynamicsWorld {
     public:
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        // Actions (none of ours) run every step, asleep or not.
+        bool has_actions() const { return m_actions.size() > 0; }
 
     protected:
         void predictUnconstraintMotion(btScalar dt) override;
@@ -102,8 +104,9 @@ struct PhysicsWorld::Impl {
     void flush();
 
     // ---- transforms (transform_sync.cpp) ----
-    void sync_before(float dt);
-    void note_awake();
+    // Returns whether any collision object takes part in the coming step.
+    bool sync_before(float dt);
+    bool note_awake();
     void sync_body(BodySlot& b, float dt);
     void place_own(ColliderSlot& slot, bool force);
     void teleport_if_moved(BodySlot& b, const Vec3& p, const Quat& q);
@@ -121,7 +124,8 @@ struct PhysicsWorld::Impl {
     static ContactSide side_of(const ColliderSlot& c);
     ContactSide side(const btCollisionObject* o, int index) const;
     void gather_wheels();
-    void gather();
+    // The touching points of the pairs Bullet looked at in this step.
+    void gather_points();
 
     World& world;
     btDefaultCollisionConfiguration config;

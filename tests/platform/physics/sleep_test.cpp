@@ -81,10 +81,40 @@ INSTANTIATE_TEST_SUITE_P(
                     WakeUp{"NudgedWithinTheZone",
                            [](auto& f) { f.body.set_velocity(Vec3(0.5f, 0, 0)); }, false},
                     WakeUp{"PushedOut", [](auto& f) { f.body.set_velocity(Vec3(6, 0, 0)); }, true},
+                    WakeUp{"KickedOut",
+                           [](auto& f) {
+                               f.body.add_force(Vec3(6, 0, 0), platform::ForceMode::VelocityChange);
+                           },
+                           true},
                     WakeUp{"MovedOutByGameCode",
                            [](auto& f) { f.crate.transform().set_position(Vec3(10, 0.5f, 0)); },
                            true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Nothing else is awake in these worlds: what game code changes must still reach the sleeper.
+TEST(PhysicsSleep, AZoneBuiltAroundASleeperFindsItAtTheNextStep) {
+    CrateAsleepInAZone f;
+    GameObject& pen = physics_test::make_box(f.world, "pen", Vec3(0, 1, 0), Vec3(3, 2, 3));
+    pen.get_component<platform::BoxCollider>()->isTrigger = true;
+    auto& pen_log = pen.add_component<ContactRecorder>();
+    f.world.step(10, kStepFrame);
+    EXPECT_EQ(pen_log.steps("enter"), (std::vector<long>{301}));
+    EXPECT_EQ(pen_log.count("stay"), 10);
+    EXPECT_EQ(f.zone_log.count("stay"), 310);
+    EXPECT_TRUE(f.body.is_sleeping());
+}
+
+TEST(PhysicsSleep, ASleeperMovedToALayerTheZoneIgnoresLeavesIt) {
+    CrateAsleepInAZone f;
+    constexpr int kIgnored = 9;
+    physics_test::physics(f.world).ignore_layer_collision(f.zone.layer(), kIgnored);
+    f.world.step(200, kStepFrame);  // asleep again after the wake-up that came with it
+    ASSERT_TRUE(f.body.is_sleeping());
+    f.crate.set_layer(kIgnored);
+    f.world.step(1, kStepFrame);
+    EXPECT_EQ(f.zone_log.steps("exit"), (std::vector<long>{501}));
+    EXPECT_EQ(f.zone_log.count("enter"), 1);
+}
 
 TEST(PhysicsSleep, ABallDroppedOnASleeperHitsItAndTheSleeperWakes) {
     CrateAsleepInAZone f;
