@@ -1,0 +1,43 @@
+#pragma once
+// Sets how fast the ParticleSystem on its object emits from how the vehicle above it is driven:
+// `idleRate` particles a second while it stands, `throttleRate` more at full throttle (exhaust),
+// and `speedRate` more for every m/s of ground speed beyond `minSpeed` while a wheel touches the
+// ground (dust thrown up by the tyres). The vehicle is the nearest car, bike or vehicle controller
+// above the object; without one the system keeps its authored rate.
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace platform {
+
+class BikeController;
+class CarController;
+class ParticleSystem;
+class Rigidbody;
+class VehicleController;
+
+class DriveParticles : public Component {
+    TOLVANEER_COMPONENT(DriveParticles)
+public:
+    float idleRate = 0;
+    float throttleRate = 0;
+    float speedRate = 0;
+    float minSpeed = 4;  // m/s
+
+    void start() override;
+    void update() override;
+
+    // Particles a second for the vehicle as it is now.
+    float rate() const;
+
+private:
+    float throttle() const;
+    bool grounded() const;
+
+    Ref<CarController> car_;
+    Ref<BikeController> bike_;
+    Ref<VehicleController> vehicle_;
+    Ref<Rigidbody> body_;
+    Ref<ParticleSystem> particles_;
+};
+
+}  // namespace platform
