@@ -21,10 +21,14 @@ void Speedometer::start() {
 
 void Speedometer::update() {
     if (!text || !gameManager) return;
+    // The manager's active vehicle: a vehicle handed over stays in the scene, parked.
     const platform::Rigidbody* body = nullptr;
-    for (const auto& vehicle : gameManager->Vehicles)
+    if (gameManager->Vehicle) body = gameManager->Vehicle->get_component<platform::Rigidbody>();
+    for (const auto& vehicle : gameManager->Vehicles) {
+        if (body) break;
         if (vehicle && vehicle->active_in_hierarchy())
-            if ((body = vehicle->get_component<platform::Rigidbody>())) break;
+            body = vehicle->get_component<platform::Rigidbody>();
+    }
     const int kmh = body ? static_cast<int>(std::lround(glm::length(body->velocity()) * 3.6f)) : 0;
     if (kmh == shown_) return;  // the text changes only when the figure does
     shown_ = kmh;

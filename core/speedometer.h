@@ -1,6 +1,7 @@
 #pragma once
-// The HUD's speed readout, "72 km/h": the speed of whichever of the level's vehicles is active
-// now (the game manager's `Vehicles`; a hand-over switches to the next one).
+// The HUD's speed readout, "72 km/h": the speed of the level's active vehicle (the game manager's
+// `Vehicle`, which a hand-over switches to the next one; without it the first of `Vehicles` that
+// is active).
 #include <string>
 
 #include "platform/component.h"

@@ -38,9 +38,9 @@ TEST(Speedometer, ShowsTheActiveVehiclesSpeedInKilometresAnHour) {
     bodies[0]->set_velocity(Vec3(0, 0, 20));  // 72 km/h
     world.step();
     EXPECT_EQ(text.text, "72 km/h");
-    // The hand-over: the truck goes, the car comes.
-    manager.Vehicles[0]->set_active(false);
+    // The hand-over: the car comes and becomes the manager's vehicle; the truck stays, parked.
     manager.Vehicles[1]->set_active(true);
+    manager.Vehicle = manager.Vehicles[1];
     bodies[1]->set_velocity(Vec3(5, 0, 0));
     world.step();
     EXPECT_EQ(text.text, "18 km/h");

@@ -43,13 +43,13 @@ float articulation(const json& report) {
 class RelayLevel : public e2e::PlayTest {
 protected:
     json play_level(const json& steps, double seconds) const {
-        return play(
-            {.scene = "9",
-             .seconds = seconds,
-             .script = steps.dump(),
-             .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", "Car", "Truck", "TowedTrailer",
-                       "Motorbike", "CarBay", "TruckDepot", "Finish", "Controls/Status/HP",
-                       "Controls/BikeControls", "TruckCamera", "BikeCamera", "CarCamera"}});
+        return play({.scene = "9",
+                     .seconds = seconds,
+                     .script = steps.dump(),
+                     .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", "Car", "Truck",
+                               "TowedTrailer", "Motorbike", "CarBay", "TruckDepot", "Finish",
+                               "Controls/Status/HP", "Controls/BikeControls", "TruckCamera",
+                               "BikeCamera", "CarCamera", e2e::kFailReason}});
     }
 };
 
@@ -97,6 +97,7 @@ TEST_F(RelayLevel, TouchingTheFuelDrumsBesideTheBayBlowsTheCarUpAndPaysNothing) 
     EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_EQ(e2e::logged(report, "DamageDonePlayer300"), 1);
+    EXPECT_EQ(e2e::failed_because(report), "Your vehicle was totalled");
     const json& prefs = report["preferences"];
     EXPECT_FALSE(prefs.contains("completed9"));
     EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
