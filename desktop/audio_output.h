@@ -1,26 +1,23 @@
 #pragma once
-// The scene's sound through SDL audio. Every clip of the sounds file is synthesized once when the
-// output opens; each frame the mixer's audible voices (volume and listener already in their gain)
-// are handed to the audio thread, which keeps its own cursor per voice and mixes them. A scene
-// without an enabled listener has no audible voices, so it is silent. Without an audio device the
-// game runs on in silence.
+// The scene's sound through SDL audio. Each frame the mixer's audible voices (volume and listener
+// already in their gain) are handed to the audio thread, which keeps its own cursor per voice and
+// mixes them; a clip is synthesized when it first sounds, and its samples are freed when the game
+// releases unused assets and nothing uses it. A scene without an enabled listener has no audible
+// voices, so it is silent. Without an audio device the game runs on in silence.
 #include <SDL.h>
 
-#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/clip_samples.h"
 
 namespace platform {
-struct SoundDescription;
 class World;
 }  // namespace platform
 
 namespace desktop {
-
-// The samples of one clip at `rate` Hz, mono, -1..1.
-std::vector<float> synthesize(const platform::SoundDescription& sound, int rate);
 
 class AudioOutput {
 public:
@@ -32,7 +29,7 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // Empty when the device is open, else why there is no sound.
-    std::string open(platform::World& world);
+    std::string open();
     // After each frame: the voices to sound from now on.
     void update(platform::World& world);
 
@@ -51,8 +48,9 @@ private:
     void mix(float* out, int frames);
 
     SDL_AudioDeviceID device_ = 0;
-    std::map<std::string, std::vector<float>, std::less<>> clips_;
+    platform::ClipSamples samples_{kRate};
     std::vector<platform::AudibleVoice> voices_;
+    std::unordered_set<std::string> sounding_;  // the clips of this frame's voices
     std::vector<Playing> playing_;  // guarded by the device lock
 };
 

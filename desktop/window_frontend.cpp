@@ -138,7 +138,7 @@ std::string WindowRun::open(const WindowOptions& options) {
     if (std::string e = batch_.init(font_); !e.empty()) return e;
     if (std::string e = scene_.init(); !e.empty()) return e;
     if (std::string e = smoothing_.init(); !e.empty()) return e;
-    if (std::string e = audio_.open(world_); !e.empty()) {
+    if (std::string e = audio_.open(); !e.empty()) {
         std::fprintf(stderr, "tolvaneer: no sound: %s; playing on in silence\n", e.c_str());
         world_.log().debug("desktop: [audio] no sound: " + e);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // How a sound is made. The repository holds no recorded audio: each clip is a short description
-// (assets/sounds/README.md) from which the desktop synthesizes samples at start-up. Headless, only
-// the name and duration matter: the duration is the clip's length.
+// (assets/sounds/README.md) from which the desktop synthesizes samples when the clip first plays.
+// Headless, only the name and duration matter: the duration is the clip's length.
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 // Releasing the assets no live object uses any more. The game asks for it after it removes
 // objects (a destroyed wreck, three seconds on); the release is carried out in the next frame,
 // once the frame's deferred destroys are done, so what was destroyed counts as gone. Meshes are
-// freed with their last owner already; caches that keep copies (the window's GPU meshes) watch
-// `releases()` and, when it moves on, free at once what `collect()` no longer lists instead of
-// waiting for it to age out. Textures in this build are descriptions drawn as shapes, with
+// freed with their last owner already; caches that keep copies (the window's GPU meshes, the sound
+// output's samples) watch `releases()` and, when it moves on, free at once what `collect()` no
+// longer lists instead of waiting for it to age out. Textures in this build are descriptions drawn as shapes, with
 // nothing to free.
 #include <cstdint>
 #include <string>
