@@ -1,14 +1,16 @@
 #pragma once
 // The line that says where the player is and what to do: "Level 3: Land on the runway with the
-// tower". The level number is the scene's; the objective is authored per level.
+// tower". The level number is the scene's; the objective is authored per level. While the panel
+// it gives way to is shown (the landing cue in its place), the line and its backing are not drawn.
 #include <string>
 
 #include "platform/component.h"
 #include "platform/handle.h"
 
 namespace platform {
+class GameObject;
 class Text;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -17,8 +19,10 @@ class LevelHeading : public platform::Component {
 public:
     platform::Ref<platform::Text> text;
     std::string objective;
+    platform::Ref<platform::GameObject> giveWayTo;  // optional
 
     void start() override;
+    void update() override;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/support/test_world.h"
 
@@ -83,6 +84,26 @@ TEST(LevelHeading, NamesTheLevelAndItsObjective) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->text, c.line);
     }
+}
+
+TEST(LevelHeading, StepsAsideWhileThePanelItGivesWayToIsShown) {
+    testing_support::TestWorld world;
+    platform::GameObject& line = world.create_object("Heading");
+    auto& text = line.add_component<platform::Text>();
+    auto& backing = line.add_component<platform::Image>();
+    auto& heading = line.add_component<game::LevelHeading>();
+    heading.text = text;
+    platform::GameObject& cue = world.create_object("Cue");
+    cue.set_active(false);
+    heading.giveWayTo = cue;
+    world.step();
+    EXPECT_TRUE(text.enabled() && backing.enabled());
+    cue.set_active(true);
+    world.step();
+    EXPECT_FALSE(text.enabled() || backing.enabled());
+    cue.set_active(false);
+    world.step();
+    EXPECT_TRUE(text.enabled() && backing.enabled());
 }
 
 }  // namespace
