@@ -18,10 +18,7 @@ PhysicsWorld::Impl::BodySlot* PhysicsWorld::Impl::find_body(const Collider& c) {
 void PhysicsWorld::Impl::detach(ColliderSlot& s) {
     drop_own(s);
     if (BodySlot* b = s.body) {
-        if (std::erase(b->parts, &s)) {
-            take_out(*b);
-            b->stale = true;
-        }
+        if (std::erase(b->parts, &s)) mark_stale(*b);
         std::erase(b->riders, &s);
         s.body = nullptr;
     }
@@ -41,8 +38,7 @@ void PhysicsWorld::Impl::flush() {
         s.body = b;
         if (b && !s.collider->isTrigger) {
             b->parts.push_back(&s);
-            take_out(*b);
-            b->stale = true;
+            mark_stale(*b);
         } else {
             if (b) b->riders.push_back(&s);
             build_own(s);
@@ -50,8 +46,17 @@ void PhysicsWorld::Impl::flush() {
         }
     }
     pending.clear();
+    // Queries flush before they look, many times a step: only a change costs a pass.
+    if (!stale_bodies) return;
+    stale_bodies = false;
     for (auto& b : bodies)
         if (b->stale) rebuild(*b);
+}
+
+void PhysicsWorld::Impl::mark_stale(BodySlot& b) {
+    take_out(b);
+    b.stale = true;
+    stale_bodies = true;
 }
 
 void PhysicsWorld::add(Collider& c) {
@@ -91,6 +96,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
     rb.slot_ = slot.get();
     rb.physics_ = this;
     impl_->bodies.push_back(std::move(slot));
+    impl_->stale_bodies = true;
     // Colliders under it that were static, or parts of a body further up, now belong to it.
     std::vector<Collider*> under;
     rb.game_object().get_components_in_children(under);

@@ -32,8 +32,7 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
         if (!b->stale)
             for (ColliderSlot* part : b->parts)
                 if (shape_changed(*part)) {
-                    take_out(*b);
-                    b->stale = true;
+                    mark_stale(*b);
                     break;
                 }
     }

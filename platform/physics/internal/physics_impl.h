@@ -102,6 +102,8 @@ struct PhysicsWorld::Impl {
     void detach(ColliderSlot& s);
     // Places every pending collider and rebuilds the bodies they changed.
     void flush();
+    // The body's shape or kind changed: out of the world until the next flush rebuilds it.
+    void mark_stale(BodySlot& b);
 
     // ---- transforms (transform_sync.cpp) ----
     // Returns whether any collision object takes part in the coming step.
@@ -138,6 +140,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<ColliderSlot*> pending;
+    bool stale_bodies = false;  // some body waits for a rebuild
     std::vector<ColliderSlot*> broken;  // no usable shape until they change
     std::vector<btCollisionObject*> woken;
     std::vector<WheelContact> wheel_contacts;  // reported since the last step

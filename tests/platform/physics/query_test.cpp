@@ -92,6 +92,13 @@ TEST(PhysicsQueriesLines, ARayNamesTheChildColliderOfABodyItHits) {
     EXPECT_EQ(hit->collider->game_object().name(), "roof");
     EXPECT_EQ(hit->collider->attached_rigidbody(), &body);
     EXPECT_NEAR(hit->distance, 7.5f, 1e-3);
+    // A part added after that query joins the body by the next one.
+    GameObject& mast = physics_test::make_box(world, "mast", Vec3(0, 4, 0), Vec3(1));
+    mast.transform().set_parent(&car.transform());
+    const auto higher = physics.raycast(Vec3(0, 10, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(higher);
+    EXPECT_EQ(higher->collider->game_object().name(), "mast");
+    EXPECT_EQ(higher->collider->attached_rigidbody(), &body);
 }
 
 TEST(PhysicsQueriesOverlap, ASphereFindsWhatItOverlapsOnItsMask) {
