@@ -27,6 +27,8 @@ constexpr const char* kWatched[] = {"Plane",
                                     "Canvas/LevelComplete",
                                     "FalseRadarpoint",
                                     "RunwayRadarObject",
+                                    "GlideCue/Box",
+                                    "GlideCue/Box/Speed",
                                     e2e::kFailReason};
 
 // Take-off and climb to about 25 m; the tower's gate comes at about 27 s.
@@ -78,6 +80,15 @@ TEST_F(NightApproach, TheTowersCallComesInTheAirFreezesAndTurnsTheRadarToTheReal
     EXPECT_GT(watched(waiting, "Plane")["position"][1].get<double>(), 10) << "in the air";
     EXPECT_FALSE(watched_active(waiting, "FalseRadarpoint"));
     EXPECT_TRUE(watched_active(waiting, "RunwayRadarObject"));
+}
+
+TEST_F(NightApproach, TheGlideCueComesUpOnTheApproachOnly) {
+    // On the northbound leg the plane crosses the runway's extended centre line: no cue.
+    EXPECT_FALSE(watched_active(play(kLandOnTheRealRunway, 24, false), "GlideCue/Box"));
+    const json approach = play(kLandOnTheRealRunway, 47, false);
+    EXPECT_TRUE(watched_active(approach, "GlideCue/Box"));
+    EXPECT_NE(watched(approach, "GlideCue/Box/Speed").value("text", "").find("slow enough"),
+              std::string::npos);
 }
 
 TEST_F(NightApproach, LandingOnTheRealRunwayWinsPaysAndUnlocksTheLast) {
