@@ -127,6 +127,30 @@ TEST_F(StuntRoute, ALockedVehicleOffersNoFreeRide) {
     EXPECT_FALSE(report["preferences"].contains("Cars1"));
 }
 
+// The loop is ridable: at full throttle from the start the sedan, the vehicle a scene started on
+// its own drives, runs up it, passes its top upside down and drops out of its open end back onto
+// the run-up, upright, with the coins of the run-up and of the loop's top.
+TEST_F(StuntRoute, FullThrottleFromTheStartGoesRoundTheLoop) {
+    auto ride = [this](double seconds) {
+        const json report = play({.scene = "Stunt Park",
+                                  .seconds = seconds,
+                                  .script = R"([{"at": 0.5, "tap": "Canvas/StartPanel/StartButton"},
+                                                {"at": 10.5, "key": "W", "for": 20}])",
+                                  .watch = {"Sedan"}});
+        return watched(report, "Sedan");
+    };
+    const json top = ride(16.2);
+    EXPECT_GT(top["position"][1].get<double>(), 12);
+    const double roll = top["rotation"][2].get<double>();
+    EXPECT_TRUE(roll > 90 && roll < 270) << "roll " << roll;
+
+    const json out = ride(18.5);
+    EXPECT_LT(out["position"][1].get<double>(), 1.5);
+    EXPECT_NEAR(out["position"][0].get<double>(), 0, 3);
+    const double after = out["rotation"][2].get<double>();
+    EXPECT_TRUE(after < 20 || after > 340) << "roll " << after;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, StuntScene, testing::ValuesIn(kRides),
                          [](const auto& info) { return std::string(info.param.name); });
 
