@@ -1,7 +1,8 @@
 // The world's components in the authored levels, played in process so the test can read what the
 // radar draws and what a collision did to a mesh: level 1's radar shows the parking bay ahead,
 // level 3's minimap pins the far decoy runway to its rim, and in level 4 ramming a chaser at full
-// throttle dents the car through a real Bullet contact, in slow motion.
+// throttle dents the car through a real Bullet contact, in slow motion, and a health pickup mends
+// the hurt car.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +12,15 @@
 #include "flight/radar_system.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/ui/gui_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicles/car_chase_camera.h"
 #include "tests/support/json_scene_world.h"
 #include "vehicles/enemy_damage.h"
+#include "vehicles/health_script.h"
 
 namespace {
 
@@ -115,6 +119,39 @@ TEST_F(WorldLevel, RammingAChaserHeadOnDentsTheCarInASlowMotionTakedown) {
 }  // namespace
 
 namespace {
+
+TEST_F(WorldLevel, AHealthPickupMendsTheHurtCarAndComesBackLater) {
+    load("4");
+    platform::GameObject& car = *world.find("Car");
+    auto& health = *car.get_component<game::HealthScript>();
+    ASSERT_TRUE(
+        world.system<platform::UiSystem>().tap_object("Canvas/StartPanel/StartButton").empty());
+    world.step_seconds(10.5);
+    const platform::GameObject* fill = world.find("Canvas/InGameUI/Combat/Health/Track/Fill");
+    ASSERT_TRUE(fill) << "the health bar shows on the HUD";
+    const platform::Image& bar = *fill->get_component<platform::Image>();
+    platform::GameObject& pickup = *world.find("HealthPickup1");
+    world.find("Enemy1")->set_active(false);  // no chaser in the way of this test
+    const auto park_at = [&](const Vec3& at) {
+        car.transform().set_position(at);
+        car.get_component<platform::Rigidbody>()->set_velocity(Vec3(0));
+        world.step_seconds(0.5);
+    };
+    // At full health the car stops on the pickup and leaves it there.
+    park_at(pickup.transform().position());
+    EXPECT_TRUE(pickup.active_self()) << "left where it was";
+    park_at(pickup.transform().position() + Vec3(0, 0, -10));
+    // Hurt, it takes it.
+    health.Damage(20);
+    EXPECT_FLOAT_EQ(bar.fill_amount(), 0.6f);
+    park_at(pickup.transform().position());
+    EXPECT_FLOAT_EQ(health.currentHealth, health.startingHealth);
+    EXPECT_FLOAT_EQ(bar.fill_amount(), 1);
+    world.step_seconds(1);
+    EXPECT_FALSE(pickup.active_self()) << "taken";
+    world.step_seconds(10);
+    EXPECT_TRUE(pickup.active_self()) << "back again";
+}
 
 TEST_F(WorldLevel, TheRearViewButtonSwapsTheMirrorForTheRadar) {
     load("4");
