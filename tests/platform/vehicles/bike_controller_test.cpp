@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/vehicles/rider_animation.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
 
 namespace {
@@ -102,6 +103,24 @@ TEST(BikeController, RidesOnTheNamedAxesAddedToItsOwnInputs) {
     EXPECT_FLOAT_EQ(s.bike.throttle_input(), 0);
     EXPECT_LT(s.bike.forward_speed(), -1);
     EXPECT_GT(s.worst_up, std::cos(glm::radians(s.bike.maxLeanAngle + 5)));
+}
+
+// The rider leans with what the bike rides on, so a held key leans them as an on-screen button
+// does.
+TEST(BikeController, TheRiderLeansAndCrouchesWithTheAxesToo) {
+    BikeScene s;
+    s.bike.steerAxis = "Horizontal";
+    s.bike.accelAxis = "Vertical";
+    platform::GameObject& rider = s.world.create_object("rider");
+    rider.transform().set_parent(&s.object.transform());
+    rider.add_component<platform::RiderAnimation>();
+    auto& input = s.world.system<platform::Input>();
+    input.set_axis("Vertical", 1);
+    input.set_axis("Horizontal", 1);
+    s.ride(1);
+    const Vec3 pose = rider.transform().local_euler_angles();
+    EXPECT_GT(pose.x, 5) << "crouched forward under the throttle";
+    EXPECT_LT(std::remainder(pose.z, 360.0f), -5) << "leaning right";
 }
 
 TEST(BikeController, IgnoresTheAxesItDoesNotName) {
