@@ -3,6 +3,7 @@
 // A type of the engine or the game can teach the loader a new kind by specialising FieldTraits.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class Component;
 class FieldReader {
 public:
     virtual ~FieldReader() = default;
+    // The folder of the game's asset files, for a field that names one; empty where a value is
+    // read without them.
+    virtual std::filesystem::path asset_dir() const { return {}; }
     // "#id": an object of the file being read.
     virtual GameObject* object(std::string_view reference) = 0;
     // "#id" or "#id:Type": a component on that object that `accepts` takes.

@@ -61,6 +61,8 @@ class SceneBuilder::Resolver : public FieldReader {
 public:
     Resolver(SceneBuilder& builder, const std::string& scope) : builder_(builder), scope_(scope) {}
 
+    std::filesystem::path asset_dir() const override { return builder_.asset_dir_; }
+
     GameObject* object(std::string_view reference) override {
         if (reference.find(':') != std::string_view::npos)
             throw FieldError{"expected an object reference \"#id\", not " + q(reference)};

@@ -3,7 +3,8 @@
 // `mesh()` gives this filter a mesh of its own first, so denting one vehicle never changes another
 // that uses the same model. Scenes author a generated mesh:
 //   "MeshFilter": {"mesh": {"primitive": "box", "size": [2, 1, 4], "subdivisions": 2}}
-// or a model of the art kit: "MeshFilter": {"mesh": {"model": "sports_car"}}
+// a model of the art kit: "MeshFilter": {"mesh": {"model": "sports_car"}}
+// or a model file under assets/: "MeshFilter": {"mesh": {"file": "models/crate.glb"}}
 // Code that keeps a mesh between frames (the renderer) holds its id and version, not a copy of
 // `shared_mesh`, which would make the next `mesh()` copy again.
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/component.h"
 #include "platform/field_traits.h"
 #include "platform/render/art_kit/art_kit.h"
+#include "platform/render/glb_model.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_primitives.h"
 
@@ -35,13 +37,15 @@ void give_primitive(GameObject& object, const PrimitiveDef& shape_def);
 template <>
 struct FieldTraits<std::shared_ptr<Mesh>> {
     static std::string kind() { return "mesh"; }
-    static void read(std::shared_ptr<Mesh>& v, const nlohmann::json& j, FieldReader&) {
+    static void read(std::shared_ptr<Mesh>& v, const nlohmann::json& j, FieldReader& reader) {
         if (j.is_null()) {
             v.reset();
             return;
         }
         if (j.is_object() && j.contains("model"))
             v = std::make_shared<Mesh>(make_model(read_model_def(j)));
+        else if (j.is_object() && j.contains("file"))
+            v = std::make_shared<Mesh>(read_glb_mesh(j, reader.asset_dir()));
         else
             v = std::make_shared<Mesh>(make_primitive(read_primitive_def(j)));
     }
