@@ -3,7 +3,7 @@
 // frozen until about 10 s); the throttle is the "Throttle" axis. Off the strip with a pull on the
 // Up arrow, the plane reaches the tower's gate in the air, where the mid-flight briefing freezes
 // the level and turns the radar from the decoy to the real runway. The win turns right after it,
-// closes the throttle and glides down slowly onto the real runway; the loss flies on over the hill
+// follows the glide cue down and lands slowly on the real runway; the loss flies on over the hill
 // to the decoy, lit the same, and fails with the wrong-runway message.
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@ constexpr const char* kWatched[] = {"Plane",
                                     "FalseRadarpoint",
                                     "RunwayRadarObject",
                                     "GlideCue/Box",
+                                    "GlideCue/Box/Path",
                                     "GlideCue/Box/Speed",
                                     e2e::kFailReason};
 
@@ -38,11 +39,15 @@ const std::string kTakeOff = R"({"at": 0.5, "tap": "Canvas/MissionBrief/OkButton
                                {"at": 17.6, "key": "DownArrow", "for": 0.3},
                                {"at": 28.5, "tap": "Canvas/FlightBrief/OkButton"},)";
 
-// Right after the briefing, a five-second bank to the east, then the throttle closed with the air
-// brakes out from 40 s: the plane slows to 6 m/s, sinks onto the runway and is braked to a stop.
+// Right after the briefing, a five-second bank to the east; lined up, the throttle eased back and
+// the nose dipped onto the glide path; near the ground the throttle closed, the air brakes out and
+// the nose raised a touch: the plane slows to 6 m/s, settles on the runway and is braked to a stop.
 const std::string kLandOnTheRealRunway = "[" + kTakeOff + R"(
     {"at": 29, "key": "D", "for": 5},
-    {"at": 40, "hold_axis": "Throttle", "value": -1, "for": 40}])";
+    {"at": 35, "hold_axis": "Throttle", "value": -1, "for": 1.4},
+    {"at": 37, "key": "DownArrow", "for": 0.08},
+    {"at": 45, "hold_axis": "Throttle", "value": -1, "for": 30},
+    {"at": 45, "key": "UpArrow", "for": 0.1}])";
 
 // Straight on past the gate with a climb over the hill, then a dive and the throttle closed onto
 // the decoy.
@@ -82,13 +87,20 @@ TEST_F(NightApproach, TheTowersCallComesInTheAirFreezesAndTurnsTheRadarToTheReal
     EXPECT_TRUE(watched_active(waiting, "RunwayRadarObject"));
 }
 
+// A line of the landing cue as the run left it.
+std::string cue_line(const json& report, const char* line) {
+    return watched(report, std::string("GlideCue/Box/") + line).value("text", "");
+}
+
 TEST_F(NightApproach, TheGlideCueComesUpOnTheApproachOnly) {
     // On the northbound leg the plane crosses the runway's extended centre line: no cue.
     EXPECT_FALSE(watched_active(play(kLandOnTheRealRunway, 24, false), "GlideCue/Box"));
-    const json approach = play(kLandOnTheRealRunway, 47, false);
-    EXPECT_TRUE(watched_active(approach, "GlideCue/Box"));
-    EXPECT_NE(watched(approach, "GlideCue/Box/Speed").value("text", "").find("slow enough"),
-              std::string::npos);
+    const json on_path = play(kLandOnTheRealRunway, 43, false);
+    EXPECT_TRUE(watched_active(on_path, "GlideCue/Box"));
+    EXPECT_NE(cue_line(on_path, "Path").find("ON PATH"), std::string::npos);
+    EXPECT_NE(cue_line(on_path, "Speed").find("FAST"), std::string::npos);
+    const json flared = play(kLandOnTheRealRunway, 51, false);
+    EXPECT_NE(cue_line(flared, "Speed").find("slow enough"), std::string::npos);
 }
 
 TEST_F(NightApproach, LandingOnTheRealRunwayWinsPaysAndUnlocksTheLast) {
