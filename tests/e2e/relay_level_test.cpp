@@ -43,13 +43,14 @@ float articulation(const json& report) {
 class RelayLevel : public e2e::PlayTest {
 protected:
     json play_level(const json& steps, double seconds) const {
-        return play({.scene = "9",
-                     .seconds = seconds,
-                     .script = steps.dump(),
-                     .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", "Car", "Truck",
-                               "TowedTrailer", "Motorbike", "CarBay", "TruckDepot", "Finish",
-                               "Controls/Status/HP", "Controls/BikeControls", "TruckCamera",
-                               "BikeCamera", "CarCamera", e2e::kFailReason}});
+        return play(
+            {.scene = "9",
+             .seconds = seconds,
+             .script = steps.dump(),
+             .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", "Car", "Truck", "TowedTrailer",
+                       "Motorbike", "CarBay", "TruckDepot", "Finish", "Controls/Status/HP",
+                       "Controls/BikeControls", "TruckCamera", "BikeCamera", "CarCamera",
+                       "Bomb2/Model", "Bomb2/Blast", "Volley1", "Volley2", e2e::kFailReason}});
     }
 };
 
@@ -86,8 +87,13 @@ TEST_F(RelayLevel, IsWonByCarTruckAndBikeInTurnAndPays) {
     // The trailer came along behind the truck.
     EXPECT_NEAR(watched(report, "TowedTrailer")["position"][2].get<float>(),
                 watched(report, "Truck")["position"][2].get<float>() - 8.6f, 0.5f);
-    // The ambush's volleys struck the truck on its way.
+    // The truck set off both ambushes, whose volleys struck it on its way, and the bomb by the
+    // road ticked down and went off.
+    EXPECT_TRUE(watched_active(report, "Volley1"));
+    EXPECT_TRUE(watched_active(report, "Volley2"));
     EXPECT_EQ(watched(report, "Controls/Status/HP").value("text", ""), "HP: 90");
+    EXPECT_FALSE(watched_active(report, "Bomb2/Model"));
+    EXPECT_TRUE(watched_active(report, "Bomb2/Blast"));
 }
 
 TEST_F(RelayLevel, TouchingTheFuelDrumsBesideTheBayBlowsTheCarUpAndPaysNothing) {
