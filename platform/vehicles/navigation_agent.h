@@ -16,13 +16,14 @@ public:
 
     void set_destination(const Vec3& point);
     void reset_path();
-    // Ground distance to the destination; 0 without one.
-    float remaining_distance() const;
     Vec3 velocity() const { return velocity_; }
 
     void update() override;
 
 private:
+    // Ground distance to the destination; 0 without one.
+    float remaining_distance() const;
+
     Vec3 destination_{0};
     bool has_destination_ = false;
     Vec3 velocity_{0};
