@@ -1,7 +1,7 @@
 // Level 7 played in process, so the test can follow every walker and read the bike's health: the
 // town's pedestrians walk its pavement network, customers and soldiers among them; riding into a
-// walker knocks them down and, for a customer, fails the level; and a health pickup mends a bike
-// that backed into the fence.
+// walker knocks them down and, for a customer, fails the level; a health pickup mends a bike that
+// backed into the fence; and the corner's sign and the yard's gates answer the rider.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "platform/render/animator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/tween_rotation.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicles/navigation_agent.h"
 #include "tests/support/json_scene_world.h"
@@ -190,6 +191,34 @@ TEST_F(CourierBikeLevel, AHealthPickupMendsTheBikeAndGoesForAWhile) {
     EXPECT_FALSE(world.find("HealthPickup1")) << "taken";
     world.step_seconds(10);
     EXPECT_TRUE(world.find("HealthPickup1")) << "back ten seconds after it was taken";
+}
+
+// The bike is set down inside each zone and out of it again, as a ride through would take it.
+TEST_F(CourierBikeLevel, TheCornerSignAndTheYardGatesAnswerTheRider) {
+    const auto ride_to = [&](Vec3 at) {
+        bike->transform().set_position(at);
+        bike->transform().set_euler_angles(Vec3(0, 90, 0));
+        bike->get_component<platform::Rigidbody>()->set_velocity(Vec3(0));
+        world.step_seconds(1);
+    };
+    std::vector<platform::TweenRotation*> gates;
+    for (const char* leaf : {"GateNorth", "GateSouth"}) {
+        GameObject* gate = world.find(leaf);
+        ASSERT_TRUE(gate) << leaf;
+        gates.push_back(gate->get_component<platform::TweenRotation>());
+    }
+
+    EXPECT_FALSE(world.find("SlowSign"));
+    ride_to({0, 0.7f, 46});  // the corner into Market Street
+    EXPECT_TRUE(world.find("SlowSign"));
+    for (auto* gate : gates) EXPECT_EQ(gate->factor(), 0) << "shut while the rider is away";
+
+    ride_to({66, 0.7f, 50});  // up to the yard
+    EXPECT_FALSE(world.find("SlowSign"));
+    for (auto* gate : gates) EXPECT_EQ(gate->factor(), 1) << "swung open";
+
+    ride_to({40, 0.7f, 50});  // back out into the street
+    for (auto* gate : gates) EXPECT_EQ(gate->factor(), 0) << "swung shut again";
 }
 
 }  // namespace
