@@ -11,7 +11,7 @@
 #include "platform/services/analytics_recorder.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/engine_analytics.h"
-#include "tests/platform/services/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class AnalyticsTest : public ::testing::Test {
     }
     void SetUp() override { open(scratch.path() / "data"); }
 
-    services_test::ScratchDir scratch;
+    testing_support::ScratchDir scratch;
     platform::Log log;
     double now = 0;
     std::unique_ptr<AnalyticsRecorder> recorder;

@@ -12,7 +12,7 @@
 
 #include "platform/log.h"
 #include "platform/services/url_opener.h"
-#include "tests/platform/services/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using platform::DeviceService;
 
 class DeviceTest : public ::testing::Test {
   protected:
-    services_test::ScratchDir scratch;
+    testing_support::ScratchDir scratch;
     platform::Log log;
     double now = 0;
     std::vector<std::string> opened;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -154,7 +155,9 @@ TEST(GuiTextures, TheGamesTexturesFileDescribesTheRadar) {
 TEST(GuiTextures, ABrokenFileNamesTheTextureAndKeyAndKeepsWhatWasThere) {
     TestWorld world;
     GuiSystem& gui = world.system<GuiSystem>();
-    const auto folder = std::filesystem::temp_directory_path() / "tolvaneer_gui_textures_test";
+    // Its own folder: the plain and the sanitized suites may run this test at the same time.
+    const testing_support::ScratchDir scratch;
+    const std::filesystem::path& folder = scratch.path();
     std::filesystem::create_directories(folder / "textures");
     const auto write = [&](const char* text) {
         std::ofstream(folder / GuiSystem::kTexturesFile) << text;
@@ -187,7 +190,6 @@ TEST(GuiTextures, ABrokenFileNamesTheTextureAndKeyAndKeepsWhatWasThere) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(gui.texture_size(gui.texture("dot")), Vec2(8, 6));
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

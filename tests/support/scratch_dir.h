@@ -9,13 +9,13 @@
 #include <string>
 #include <system_error>
 
-namespace services_test {
+namespace testing_support {
 
 class ScratchDir {
   public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "tolvaneer-services-" + std::to_string(::getpid()) + "-" +
+        std::string name = "tolvaneer-" + std::to_string(::getpid()) + "-" +
                            info->test_suite_name() + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');  // parameterised test names hold slashes
         path_ = std::filesystem::temp_directory_path() / name;
@@ -35,4 +35,4 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
-}  // namespace services_test
+}  // namespace testing_support
