@@ -5,14 +5,15 @@
 // y = 1) in a 10 × 5 grid across the boxes, each listened to; 600 physics steps of 1/60 s, contact
 // messages included.
 //
-// Counters, in microseconds per step: "mean_us" over all 600 steps, "moving_us" over steps 1–200
-// (the fall and the landings), "rest_us" over the last 100 steps, when every box is asleep.
-// "awake_at_rest" counts the boxes still awake at the start or the end of that phase (0 means the
-// rest figure is what it says); "allocs_per_rest_step" counts heap and Bullet allocations in
-// it, "stays_per_rest_step" the trigger stays still delivered to boxes lying in the cubes.
+// Counters, in microseconds of this thread's CPU time per step (so that time the core spends on
+// other processes of a busy machine is left out): "mean_us" over all 600 steps, "moving_us" over
+// steps 1–200 (the fall and the landings), "rest_us" over the last 100 steps, when every box is
+// asleep. "awake_at_rest" counts the boxes still awake at the start or the end of that phase (0
+// means the rest figure is what it says); "allocs_per_rest_step" counts heap and Bullet allocations
+// in it, "stays_per_rest_step" the trigger stays still delivered to boxes lying in the cubes.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -72,6 +73,13 @@ void build_box_drop(platform::World& world, int boxes, std::vector<platform::Rig
     }
 }
 
+// Seconds of CPU time this thread has used.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 int awake(const std::vector<platform::Rigidbody*>& bodies) {
     int n = 0;
     for (const platform::Rigidbody* b : bodies) n += !b->is_sleeping();
@@ -105,10 +113,9 @@ void BM_BoxDrop(benchmark::State& state) {
                 rest_allocations -=
                     heap_allocations() + platform::PhysicsWorld::bullet_allocations();
             }
-            const auto begin = std::chrono::steady_clock::now();
+            const double begin = thread_seconds();
             physics.fixed_step(kStep);
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double took = thread_seconds() - begin;
             total += took;
             if (i < kMovingSteps) moving += took;
             if (i >= kSteps - kRestSteps) rest += took;

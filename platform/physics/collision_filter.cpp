@@ -55,6 +55,9 @@ PhysicsWorld::Impl::Impl(World& w)
     dynamics.setGravity(btVector3(0, kGravity, 0));
     // Sleeping objects keep their boxes; moved ones are refreshed one by one.
     dynamics.setForceUpdateAllAabbs(false);
+    // The solver stops its passes over a group of contacts once they no longer change the
+    // impulses: a settled pile needs a few, a fresh landing all ten.
+    dynamics.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
 }
 
 PhysicsWorld::Impl::~Impl() {

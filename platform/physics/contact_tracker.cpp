@@ -60,13 +60,18 @@ void ContactTracker::add(const ContactSide& a, const ContactSide& b, bool trigge
 }
 
 void ContactTracker::build_pairs() {
-    // A pair may come in several runs (one per part of a compound body): join them.
-    std::sort(records_.begin(), records_.end(), [](const Pair& x, const Pair& y) {
-        return key_less(x.a, x.b, y.a, y.b) || (x.a == y.a && x.b == y.b && x.first < y.first);
+    // A pair may come in several runs (one per part of a compound body): join them. The records
+    // are large, so their keys are sorted, runs of a pair in the order they were added.
+    order_.clear();
+    for (uint32_t i = 0; i < records_.size(); ++i)
+        order_.push_back({records_[i].a, records_[i].b, i});
+    std::sort(order_.begin(), order_.end(), [](const RecordKey& x, const RecordKey& y) {
+        return key_less(x.a, x.b, y.a, y.b) || (x.a == y.a && x.b == y.b && x.index < y.index);
     });
     pairs_.clear();
     pair_points_.clear();
-    for (const Pair& r : records_) {
+    for (const RecordKey& key : order_) {
+        const Pair& r = records_[key.index];
         const bool same = !pairs_.empty() && pairs_.back().a == r.a && pairs_.back().b == r.b;
         if (!same) {
             Pair& p = pairs_.emplace_back(r);
@@ -197,6 +202,7 @@ void ContactTracker::forget(uint64_t serial) {
 
 void ContactTracker::clear() {
     records_.clear();
+    order_.clear();
     points_.clear();
     pairs_.clear();
     pair_points_.clear();

@@ -70,6 +70,10 @@ private:
         uint32_t first = 0, count = 0;  // points
         bool asleep() const { return !*awake_a && !*awake_b; }
     };
+    struct RecordKey {
+        uint64_t a = 0, b = 0;
+        uint32_t index = 0;  // in records_
+    };
     struct Event {
         ContactMessage kind;
         Pair pair;
@@ -85,7 +89,8 @@ private:
 
     std::vector<Pair> records_;  // as added: a run of points per record
     std::vector<ContactPoint> points_;
-    std::vector<Pair> pairs_;  // this step's, one per collider pair, sorted
+    std::vector<RecordKey> order_;  // records_ by pair
+    std::vector<Pair> pairs_;       // this step's, one per collider pair, sorted
     std::vector<ContactPoint> pair_points_;
     std::vector<Pair> tracked_;  // the previous step's pairs, as messages left them
     std::vector<Pair> next_;     // this step's, asleep ones included

@@ -21,6 +21,9 @@ inline constexpr float kMinMass = 1e-7f;
 // Slow movers (a car creeping into a parking zone) must not fall asleep.
 inline constexpr float kSleepLinear = 0.05f;
 inline constexpr float kSleepAngular = 0.05f;
+// The solver's passes over a group of contacts end early once the squared impulse changes of a
+// pass sum to less than this (kg·m/s)².
+inline constexpr float kSolverResidual = 1e-5f;
 
 inline constexpr short kDefaultGroup = btBroadphaseProxy::DefaultFilter;
 inline constexpr short kStaticGroup = btBroadphaseProxy::StaticFilter;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/platform/physics/contact_recorder.h"
 
@@ -134,6 +136,27 @@ TEST(PhysicsSleep, ABallDroppedOnASleeperHitsItAndTheSleeperWakes) {
     EXPECT_EQ(f.zone_log.count("exit"), 0);
     // The ball came into the zone too: both are there.
     EXPECT_EQ(f.zone_log.count("enter"), 2);
+}
+
+// The solver ends its passes early once a pile has settled: a tower still stands where it was
+// built, upright, and goes to sleep.
+TEST(PhysicsSleep, ATowerOfCratesSettlesWhereItStandsAndSleeps) {
+    TestWorld world;
+    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& crate = physics_test::make_box(world, "crate " + std::to_string(i),
+                                                   Vec3(0, 0.51f + 1.01f * i, 0), Vec3(1));
+        crates.push_back(&crate.add_component<Rigidbody>());
+    }
+    world.step(400, kStepFrame);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const platform::Transform& t = crates[i]->game_object().transform();
+        EXPECT_NEAR(glm::distance(t.position(), Vec3(0, 0.5f + i, 0)), 0, 0.03f);
+        EXPECT_NEAR(glm::angle(t.rotation()), 0, 0.03f);
+        EXPECT_TRUE(crates[i]->is_sleeping());
+    }
 }
 
 }  // namespace
