@@ -71,19 +71,11 @@ TEST_F(ContactLevelRun, TheCarParkedInItsZoneWinsTheLevel) {
     // The same play twice, stopped at the hand-over and after the win: the truck must not move on.
     const json handed_over = play(20.5);
     const json report = play(36);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_NEAR(along(report, "Car"), kCarZoneZ, kCarZoneHalf);
     // Completing in the zone hides it; the truck stayed where it was parked.
     EXPECT_FALSE(watched_active(report, "CarZone"));
     EXPECT_NEAR(along(report, "Truck"), along(handed_over, "Truck"), 0.2);
-
-    const json& prefs = report["preferences"];
-    EXPECT_EQ(prefs.value("completed2", 0), 1);
-    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
-    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 3);
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level2"));
-    EXPECT_TRUE(has_event(report, "engine", "LevelComplete2"));
+    e2e::expect_level_won(report, 2);
     EXPECT_FALSE(has_event(report, "engine", "LevelFailed2"));
     EXPECT_EQ(report["time_scale"], 0);
 }
@@ -95,15 +87,9 @@ TEST_F(ContactLevelRun, SteeringIntoThePondFailsTheLevel) {
       {"at": 10.5, "hold_axis": "Vertical", "value": 1, "for": 6},
       {"at": 10.5, "hold_axis": "Horizontal", "value": -0.2}
     ])");
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    e2e::expect_level_failed(report, 2);
     EXPECT_TRUE(watched_active(report, "TruckTarget")) << "no hand-over on the way";
     EXPECT_EQ(e2e::failed_because(report), "You drove into the water");
-    EXPECT_TRUE(has_event(report, "engine", "LevelFailed2"));
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level2"));
-    const json& prefs = report["preferences"];
-    EXPECT_FALSE(prefs.contains("GetCoins"));
-    EXPECT_FALSE(prefs.contains("completed2"));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/play_run.h"
 #include "tests/e2e/level_one_win.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
 
@@ -50,16 +50,10 @@ TEST_F(CoreLevelRun, RunningOutOfTimeShowsTheFailedPanelAndPaysNothing) {
     // 10 s of start and tutorial, 5 s of clock, 2 s to the result panel.
     const json report = play(kStart, 20);
 
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    e2e::expect_level_failed(report, 1);
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level1"));
-    EXPECT_TRUE(has_event(report, "engine", "LevelFailed1"));
     EXPECT_EQ(e2e::logged(report, "Level failed: Time is up"), 1);
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level1"));
-    const json& prefs = report["preferences"];
-    EXPECT_FALSE(prefs.contains("GetCoins"));
-    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
-    EXPECT_EQ(prefs.value("AdsFrstAttempt", 0), 1);
+    EXPECT_EQ(report["preferences"].value("AdsFrstAttempt", 0), 1);
     EXPECT_EQ(report["time_scale"], 0);
 }
 
@@ -70,14 +64,7 @@ TEST_F(CoreLevelRun, TheLastEnemyDownWinsPaysAndUnlocksTheNextLevel) {
                                 {"at": 10.5, "tap": "Canvas/InGameUI/EnemyDown"}])",
                              21);
 
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
-    const json& prefs = report["preferences"];
-    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
-    EXPECT_EQ(prefs.value("completed1", 0), 1);
-    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 2);
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level1"));
-    EXPECT_TRUE(has_event(report, "engine", "LevelComplete1"));
+    e2e::expect_level_won(report, 1);
     bool success_banner = false;
     for (const auto& call : report.value("ads", json::array()))
         success_banner |= call.value("name", "") == "show_banner" && call.value("placement", 0) == 4;
@@ -91,7 +78,8 @@ protected:
         return PlayTest::play({.scene = "1",
                                .seconds = seconds,
                                .script = script,
-                               .watch = {"Canvas/StartPanel", "Canvas/InGameUI", "Canvas/LevelComplete"},
+                               .watch = {"Canvas/StartPanel", "Canvas/InGameUI",
+                                         "Canvas/LevelComplete", "Canvas/LevelFailed"},
                                .script_done = false});
     }
 };
@@ -111,14 +99,9 @@ TEST_F(CoreFirstLevel, StartBringsUpTheHud) {
 }
 
 TEST_F(CoreFirstLevel, ParkingInTheYellowZoneWinsTheLevel) {
-    // After the tutorial: 2.9 s of throttle takes the car into the zone, 2 s of brake stops it there;
-    // 4 s parked fill the gauge and the result panel follows 2 s later.
-    const json report = play("[" + std::string(e2e::kWinLevelOneSteps) + "]", 24);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    const json& prefs = report["preferences"];
-    EXPECT_EQ(prefs.value("completed1", 0), 1);
-    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
-    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 2);
+    // After the tutorial: 2.9 s of throttle takes the car into the zone, 2 s of brake stops it
+    // there; 4 s parked fill the gauge and the result panel follows 2 s later.
+    e2e::expect_level_won(play("[" + std::string(e2e::kWinLevelOneSteps) + "]", 24), 1);
 }
 
 }  // namespace

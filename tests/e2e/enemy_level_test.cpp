@@ -55,16 +55,10 @@ TEST_F(EnemyLevelRun, EachChaserDrivenIntoTheDrumsWinsPaysAndUnlocksTheNextLevel
     EXPECT_EQ(logged(report, "DamageDoneEnemy300"), 3);
     EXPECT_EQ(logged(report, "CallComplete"), 1);
     EXPECT_EQ(logged(report, "DamageDonePlayer"), 0) << "no chaser reached the car";
-    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_FALSE(watched_active(report, enemy)) << enemy;
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
-    const json& prefs = report["preferences"];
-    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
-    EXPECT_EQ(prefs.value("completed4", 0), 1);
-    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 5);
+    for (const char* enemy : {"Enemy1", "Enemy2", "Enemy3"})
+        EXPECT_FALSE(watched_active(report, enemy)) << enemy;
+    e2e::expect_level_won(report, 4);
     EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Started", "Level4"));
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level4"));
-    EXPECT_TRUE(has_event(report, "engine", "LevelComplete4"));
 }
 
 TEST_F(EnemyLevelRun, TheFirstChaserAloneRamsAParkedCarUntilItIsWreckedAndTheLevelFails) {
@@ -73,17 +67,12 @@ TEST_F(EnemyLevelRun, TheFirstChaserAloneRamsAParkedCarUntilItIsWreckedAndTheLev
 
     EXPECT_GE(logged(report, "DamageDonePlayer"), 2);
     EXPECT_EQ(logged(report, "DamageDoneEnemy"), 0);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    e2e::expect_level_failed(report, 4);
     EXPECT_EQ(e2e::failed_because(report), "Your vehicle was totalled");
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_TRUE(watched_active(report, "Enemy1"));
     for (const char* enemy : {"Enemy2", "Enemy3"}) EXPECT_FALSE(watched_active(report, enemy)) << enemy << " never came";
     const json car = e2e::watched(report, "Car");
     EXPECT_LT(car["position"][2].get<double>(), -90) << "pushed to the south wall";
-    EXPECT_TRUE(has_event(report, "engine", "LevelFailed4"));
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level4"));
-    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
-    EXPECT_FALSE(report["preferences"].contains("completed4"));
     EXPECT_EQ(report["time_scale"], 0);
 }
 

@@ -2,9 +2,9 @@
 // (the first start of a process also runs the 9.5 s control tutorial, time frozen); the throttle
 // is the "Throttle" axis. Held open, with a pull on the Up arrow the plane takes off along the
 // strip and flies through the briefing gate, which freezes the level until the mid-flight
-// briefing's OK; without a climb it runs on through the gate into the hills. Copies of the level with the plane parked elsewhere show the two
-// runways: the real one completes the level once the landing gauge is full, the decoy fails it
-// with the wrong-runway message.
+// briefing's OK; without a climb it runs on through the gate into the hills. Copies of the level
+// with the plane parked elsewhere show the two runways: the real one completes the level once the
+// landing gauge is full, the decoy fails it with the wrong-runway message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::has_event;
 using e2e::json;
 using e2e::logged;
 using e2e::watched;
@@ -97,15 +96,10 @@ TEST_F(FlightLevelRun, FlyingIntoTheHillsCrashesAndFailsTheLevel) {
     EXPECT_TRUE(logged(report, "Hills"));
     EXPECT_TRUE(logged(report, "PlaneHit"));
     EXPECT_TRUE(watched_active(report, "Plane/Explosion"));
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    e2e::expect_level_failed(report, 3);
     EXPECT_FALSE(watched_active(report, "Canvas/WrongRunway"));
     EXPECT_EQ(e2e::failed_because(report), "Your plane crashed");
     EXPECT_EQ(report["time_scale"], 0);
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level3"));
-    EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
-    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
-    EXPECT_FALSE(report["preferences"].contains("completed3"));
 }
 
 TEST_F(FlightLevelRun, StandingOnTheRunwayFillsTheGaugeAndWinsTheLevel) {
@@ -120,26 +114,16 @@ TEST_F(FlightLevelRun, StandingOnTheRunwayFillsTheGaugeAndWinsTheLevel) {
     EXPECT_FALSE(watched_active(full, "Canvas/LevelComplete"));
     const json report =
         play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 19.5, assets);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
-    const json& prefs = report["preferences"];
-    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
-    EXPECT_EQ(prefs.value("completed3", 0), 1);
-    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 4);
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level3"));
-    EXPECT_TRUE(has_event(report, "engine", "LevelComplete3"));
+    e2e::expect_level_won(report, 3);
 }
 
 TEST_F(FlightLevelRun, TheDecoyRunwayFailsTheLevelWithTheWrongRunwayMessage) {
     const json report = play(R"([{"at": 0.5, "tap": "Canvas/MissionBrief/OkButton"}])", 13,
                              level_with_plane_at(0, 820));
+    e2e::expect_level_failed(report, 3);
     EXPECT_TRUE(watched_active(report, "Canvas/WrongRunway"));
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(watched_active(report, "Plane/Explosion"));
     EXPECT_EQ(e2e::failed_because(report), "You landed on the wrong runway");
-    EXPECT_TRUE(has_event(report, "engine", "LevelFailed3"));
-    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
 }
 
 }  // namespace

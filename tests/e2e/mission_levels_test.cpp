@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 
 namespace {
@@ -64,39 +64,24 @@ const Mission kMissions[] = {
      "You ran over a customer"},
 };
 
-class MissionLevel : public app_testing::TempDirTest, public testing::WithParamInterface<Mission> {
+class MissionLevel : public e2e::PlayTest, public testing::WithParamInterface<Mission> {
 protected:
     json play(const std::vector<Press>& plan, double seconds) {
         json steps = json::array({{{"at", 0.5}, {"tap", "Canvas/StartPanel/StartButton"}}});
         for (const Press& p : plan)
             steps.push_back({{"at", p.at}, {"key", p.key}, {"for", p.seconds}});
-        const json report = e2e::run_for_report(
-            headless_args({"--scene",   GetParam().scene,
-                           "--seconds", std::to_string(seconds),
-                           "--script",  write_file("script.json", steps.dump()).string(),
-                           "--watch",   "Canvas/LevelComplete",
-                           "--watch",   "Canvas/LevelFailed",
-                           "--watch",   "Killed",
-                           "--watch",   "DropZone",
-                           "--watch",   "SlowSign",
-                           "--watch",   "Parcel",
-                           "--watch",   e2e::kFailReason}),
-            dir_ / "report.json");
-        e2e::expect_script_done(report);
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play({.scene = GetParam().scene,
+                               .seconds = seconds,
+                               .script = steps.dump(),
+                               .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", "Killed",
+                                         "DropZone", "SlowSign", "Parcel", e2e::kFailReason}});
     }
 };
 
 TEST_P(MissionLevel, IsWonByItsPlanAndPaysAndUnlocksTheNext) {
     const Mission& m = GetParam();
     const json report = play(m.win, m.win_seconds);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
-    const json& prefs = report["preferences"];
-    EXPECT_EQ(prefs.value("completed" + std::string(m.scene), 0), 1);
-    EXPECT_EQ(prefs.value("GetCoins", 0), 1000 + m.picked_up);
-    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), std::stoi(m.scene) + 1);
+    e2e::expect_level_won(report, std::stoi(m.scene), 1000 + m.picked_up);
     if (std::string(m.scene) == "6") {
         // The route brought the zone up, and the end trigger took the sign down.
         EXPECT_TRUE(watched_active(report, "DropZone"));
@@ -114,12 +99,7 @@ TEST_P(MissionLevel, IsWonByItsPlanAndPaysAndUnlocksTheNext) {
 TEST_P(MissionLevel, IsLostAndPaysNothing) {
     const Mission& m = GetParam();
     const json report = play(m.loss, m.loss_seconds);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
-    const json& prefs = report["preferences"];
-    EXPECT_FALSE(prefs.contains("completed" + std::string(m.scene)));
-    EXPECT_FALSE(prefs.contains("GetCoins"));
-    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+    e2e::expect_level_failed(report, std::stoi(m.scene));
     if (m.loss_shows) {
         EXPECT_TRUE(watched_active(report, m.loss_shows));
     }

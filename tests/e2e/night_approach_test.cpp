@@ -14,7 +14,6 @@
 
 namespace {
 
-using e2e::has_event;
 using e2e::json;
 using e2e::watched;
 using e2e::watched_active;
@@ -105,16 +104,9 @@ TEST_F(NightApproach, TheGlideCueComesUpOnTheApproachOnly) {
 
 TEST_F(NightApproach, LandingOnTheRealRunwayWinsPaysAndUnlocksTheLast) {
     const json report = play(kLandOnTheRealRunway, 80);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    e2e::expect_level_won(report, 8);
     EXPECT_FALSE(watched_active(report, "Canvas/WrongRunway"));
     EXPECT_FALSE(watched_active(report, "Plane/Explosion"));
-    const json& prefs = report["preferences"];
-    EXPECT_EQ(prefs.value("GetCoins", 0), 1000);
-    EXPECT_EQ(prefs.value("completed8", 0), 1);
-    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), 9);
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level8"));
-    EXPECT_TRUE(has_event(report, "engine", "LevelComplete8"));
 }
 
 TEST_F(NightApproach, TheDecoyAndTheHillsFailTheLevelWithTheirReasonAndPayNothing) {
@@ -134,16 +126,10 @@ TEST_F(NightApproach, TheDecoyAndTheHillsFailTheLevelWithTheirReasonAndPayNothin
     for (const Loss& loss : losses) {
         SCOPED_TRACE(loss.what);
         const json report = play(loss.script, loss.seconds);
-        EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
-        EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+        e2e::expect_level_failed(report, 8);
         EXPECT_EQ(e2e::failed_because(report), loss.reason);
         EXPECT_EQ(watched_active(report, "Canvas/WrongRunway"), loss.wrong_runway_message);
         EXPECT_EQ(watched_active(report, "Plane/Explosion"), loss.explosion);
-        EXPECT_TRUE(has_event(report, "engine", "LevelFailed8"));
-        const json& prefs = report["preferences"];
-        EXPECT_FALSE(prefs.contains("GetCoins"));
-        EXPECT_FALSE(prefs.contains("completed8"));
-        EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
     }
 }
 

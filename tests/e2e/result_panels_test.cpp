@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/binary_run.h"
 #include "tests/e2e/level_one_win.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 
 namespace {
 
-using e2e::has_event;
 using e2e::json;
 using e2e::watched_active;
 
@@ -23,19 +22,15 @@ using e2e::kWinLevelOneSteps;
 constexpr const char* kStartOnly = R"({"at": 0.5, "tap": "Canvas/StartPanel/StartButton"})";
 constexpr double kLostAt = 133;
 
-class ResultPanels : public app_testing::TempDirTest {
+class ResultPanels : public e2e::PlayTest {
 protected:
     json play(const std::string& steps, double seconds) {
-        const json report = e2e::run_for_report(
-            headless_args({"--scene", "1", "--seconds", std::to_string(seconds), "--script",
-                           write_file("script.json", "[" + steps + "]").string(), "--watch",
-                           "Canvas/StartPanel", "--watch", "Canvas/InGameUI", "--watch",
-                           "Canvas/LevelComplete", "--watch", "Canvas/LevelFailed", "--watch",
-                           e2e::kFailReason, "--watch", "Canvas/MainMenuPanel"}),
-            dir_ / "report.json");
-        e2e::expect_script_done(report);
-        e2e::expect_clean_log(report);
-        return report;
+        return PlayTest::play(
+            {.scene = "1",
+             .seconds = seconds,
+             .script = "[" + steps + "]",
+             .watch = {"Canvas/StartPanel", "Canvas/InGameUI", "Canvas/LevelComplete",
+                       "Canvas/LevelFailed", e2e::kFailReason, "Canvas/MainMenuPanel"}});
     }
     static std::string scene(const json& report) { return report["scene"].value("name", ""); }
     // The ad calls at a placement, by name, oldest first.
@@ -74,12 +69,8 @@ TEST_F(ResultPanels, RestartOnTheCompletePanelPlaysTheLevelAgainAndKeepsTheWin) 
 
 TEST_F(ResultPanels, ALevelLostByTheClockPaysNothingAndBreaksForTheFailureAd) {
     const json report = play(kStartOnly, kLostAt + 3);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    e2e::expect_level_failed(report, 1);
     EXPECT_EQ(e2e::failed_because(report), "Time is up");
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(report["preferences"].contains("GetCoins"));
-    EXPECT_FALSE(report["preferences"].contains("completed1"));
-    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level1"));
     const auto failure = ads_at(report, 5);
     EXPECT_TRUE(has(failure, "show_banner"));
     EXPECT_TRUE(has(failure, "is_interstitial_ready"));

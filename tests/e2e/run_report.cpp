@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "tests/app/binary_run.h"
 
@@ -47,6 +48,32 @@ int logged(const json& report, std::string_view text) {
     int n = 0;
     for (const auto& line : report.value("log", json::array())) n += line.value("text", "") == text;
     return n;
+}
+
+void expect_level_won(const json& report, int level, int coins) {
+    const std::string n = std::to_string(level);
+    SCOPED_TRACE("level " + n + " won");
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
+    const json& prefs = report["preferences"];
+    EXPECT_EQ(prefs.value("GetCoins", 0), coins);
+    EXPECT_EQ(prefs.value("completed" + n, 0), 1);
+    EXPECT_EQ(prefs.value("LevelsUnlocked", 0), level + 1);
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Complete", "Level" + n));
+    EXPECT_TRUE(has_event(report, "engine", "LevelComplete" + n));
+}
+
+void expect_level_failed(const json& report, int level) {
+    const std::string n = std::to_string(level);
+    SCOPED_TRACE("level " + n + " lost");
+    EXPECT_TRUE(watched_active(report, "Canvas/LevelFailed"));
+    EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
+    const json& prefs = report["preferences"];
+    EXPECT_FALSE(prefs.contains("GetCoins"));
+    EXPECT_FALSE(prefs.contains("completed" + n));
+    EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
+    EXPECT_TRUE(has_event(report, "analytics", "LevelProgression", "Failed", "Level" + n));
+    EXPECT_TRUE(has_event(report, "engine", "LevelFailed" + n));
 }
 
 void expect_clean_log(const json& report) {
