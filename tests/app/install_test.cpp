@@ -1,6 +1,6 @@
 // The installed game: `cmake --install` into a fresh prefix gives a binary that starts from any
-// folder on the assets installed beside it, a desktop entry that validates, icons of the sizes a
-// desktop asks for, and a manual page that documents every option of --help.
+// folder on the assets installed beside it (model files too), a desktop entry that validates,
+// icons of the sizes a desktop asks for, and a manual page that documents every option of --help.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -91,6 +91,19 @@ TEST_F(InstalledGame, StartsFromAnotherFolderOnTheInstalledAssets) {
     const BinaryRun broken =
         run_installed({"--headless", "--frames", "60", "--data-dir", (dir_ / "data").string()});
     EXPECT_EQ(broken.exit_code, 2) << broken.err;
+}
+
+TEST_F(InstalledGame, ModelFilesAreInstalledWithTheScenesThatPlaceThem) {
+    // Level 5's water tower is a glTF file: the level loads from the installed assets, and stops
+    // with a message without that file.
+    const std::vector<std::string> level{"--headless", "--scene", "5", "--frames", "30",
+                                         "--data-dir", (dir_ / "data").string()};
+    const BinaryRun run = run_installed(level);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_TRUE(fs::remove(prefix_ / "share/tolvaneer/models/water_tower.glb"));
+    const BinaryRun broken = run_installed(level);
+    EXPECT_EQ(broken.exit_code, 2);
+    EXPECT_THAT(broken.err, HasSubstr("models/water_tower.glb")) << broken.err;
 }
 
 TEST_F(InstalledGame, DesktopEntryValidatesAndNamesTheBinaryAndIcon) {
