@@ -6,14 +6,12 @@
 // above the object; without one the system keeps its authored rate.
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/vehicles/driven_vehicle.h"
 
 namespace platform {
 
-class BikeController;
-class CarController;
 class ParticleSystem;
 class Rigidbody;
-class VehicleController;
 
 class DriveParticles : public Component {
     TOLVANEER_COMPONENT(DriveParticles)
@@ -30,12 +28,7 @@ public:
     float rate() const;
 
 private:
-    float throttle() const;
-    bool grounded() const;
-
-    Ref<CarController> car_;
-    Ref<BikeController> bike_;
-    Ref<VehicleController> vehicle_;
+    DrivenVehicle vehicle_;
     Ref<Rigidbody> body_;
     Ref<ParticleSystem> particles_;
 };

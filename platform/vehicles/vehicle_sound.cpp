@@ -11,7 +11,6 @@
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/follow_math.h"
-#include "platform/vehicles/vehicle_controller.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -39,30 +38,19 @@ TOLVANEER_DESCRIBE(VehicleSound, "VehicleSound") {
 }
 
 void VehicleSound::start() {
-    car_ = game_object().get_component<CarController>();
-    bike_ = game_object().get_component<BikeController>();
-    vehicle_ = game_object().get_component<VehicleController>();
+    vehicle_ = DrivenVehicle::on(game_object());
     body_ = game_object().get_component<Rigidbody>();
 }
 
 float VehicleSound::throttle() const {
-    if (car_) return std::abs(car_->accel_input());
-    if (bike_) return std::max(bike_->throttle, bike_->reverse);
-    if (vehicle_)
-        return vehicle_->mode == VehicleMode::Flight ? vehicle_->throttle()
-                                                     : std::abs(vehicle_->inputs().accelerate);
-    return 0;
+    // The note follows a bike's pedals as they are set, forward or back.
+    if (!vehicle_.car && vehicle_.bike)
+        return std::max(vehicle_.bike->throttle, vehicle_.bike->reverse);
+    return vehicle_.throttle();
 }
 
 float VehicleSound::forward_speed() const {
     return body_ ? glm::dot(body_->velocity(), transform().forward()) : 0;
-}
-
-bool VehicleSound::grounded() const {
-    if (car_) return car_->wheels().grounded_count() > 0;
-    if (bike_) return bike_->wheels().grounded_count() > 0;
-    if (vehicle_) return vehicle_->grounded();
-    return false;
 }
 
 void VehicleSound::update() {
@@ -78,8 +66,9 @@ void VehicleSound::update() {
     }
     if (tyres) {
         const float slide = body_ ? std::abs(glm::dot(body_->velocity(), transform().right())) : 0;
-        const float squeal =
-            grounded() ? std::clamp((slide - 1) / std::max(squealSlip, 0.1f), 0.0f, 1.0f) : 0;
+        const float squeal = vehicle_.grounded()
+                                 ? std::clamp((slide - 1) / std::max(squealSlip, 0.1f), 0.0f, 1.0f)
+                                 : 0;
         tyres->volume = paused ? 0 : squealVolume * squeal;
     }
 }

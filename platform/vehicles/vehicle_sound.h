@@ -6,14 +6,12 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/vehicles/driven_vehicle.h"
 
 namespace platform {
 
 class AudioSource;
-class BikeController;
-class CarController;
 class Rigidbody;
-class VehicleController;
 
 class VehicleSound : public Component {
     TOLVANEER_COMPONENT(VehicleSound)
@@ -42,11 +40,7 @@ public:
     float forward_speed() const;
 
 private:
-    bool grounded() const;
-
-    Ref<CarController> car_;
-    Ref<BikeController> bike_;
-    Ref<VehicleController> vehicle_;
+    DrivenVehicle vehicle_;
     Ref<Rigidbody> body_;
     float smoothed_throttle_ = 0;
     double last_impact_ = -1;

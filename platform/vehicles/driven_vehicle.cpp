@@ -1,0 +1,35 @@
+#include "platform/vehicles/driven_vehicle.h"
+
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+
+namespace platform {
+
+DrivenVehicle DrivenVehicle::on(GameObject& object) {
+    return {object.get_component<CarController>(), object.get_component<BikeController>(),
+            object.get_component<VehicleController>()};
+}
+
+bool DrivenVehicle::found() const { return car || bike || vehicle; }
+
+float DrivenVehicle::throttle() const {
+    if (car) return std::abs(car->accel_input());
+    if (bike) return std::abs(bike->throttle_input());
+    if (vehicle)
+        return vehicle->mode == VehicleMode::Flight ? vehicle->throttle()
+                                                    : std::abs(vehicle->inputs().accelerate);
+    return 0;
+}
+
+bool DrivenVehicle::grounded() const {
+    if (car) return car->wheels().grounded_count() > 0;
+    if (bike) return bike->wheels().grounded_count() > 0;
+    if (vehicle) return vehicle->grounded();
+    return false;
+}
+
+}  // namespace platform

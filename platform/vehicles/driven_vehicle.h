@@ -1,0 +1,29 @@
+#pragma once
+// The controller that drives a vehicle, whichever kind it has (car, bike or vehicle controller),
+// for what follows how the vehicle is driven without driving it: its sound and its particles.
+#include "platform/handle.h"
+
+namespace platform {
+
+class BikeController;
+class CarController;
+class GameObject;
+class VehicleController;
+
+struct DrivenVehicle {
+    Ref<CarController> car;
+    Ref<BikeController> bike;
+    Ref<VehicleController> vehicle;
+
+    // The controllers on `object`.
+    static DrivenVehicle on(GameObject& object);
+
+    bool found() const;
+    // 0 … 1 as the vehicle is driven now: the accelerator either way, a bike's forward pedal, a
+    // plane's throttle; 0 without a controller.
+    float throttle() const;
+    // Whether a wheel touches the ground.
+    bool grounded() const;
+};
+
+}  // namespace platform
