@@ -1,7 +1,7 @@
 // The props the project ships as glTF files: each committed file under assets/models/ is byte for
 // byte what the model tool writes today, it loads back as the very mesh it was built from (the
 // frame's mirror and winding undone), the writer refuses what a file cannot hold and never leaves
-// a half-written file, and level 5 stands the water tower at the end of its high street.
+// a half-written file, and the levels stand each prop beside a bay, clear of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,19 +106,40 @@ TEST(FileModels, TheWriterRefusesWhatAFileCannotHoldAndLeavesTheOldFile) {
     EXPECT_FALSE(fs::exists(scratch.path() / "tower.glb.part"));
 }
 
-TEST(FileModels, LevelFiveStandsTheWaterTowerAtTheEndOfItsHighStreet) {
-    testing_support::JsonSceneWorld world{TOLVANEER_ASSET_DIR};
-    world.load_scene("5");
-    world.step();
-    EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty());
-    platform::GameObject* tower = world.find("WaterTower");
-    ASSERT_TRUE(tower);
-    const auto* filter = tower->get_component<platform::MeshFilter>();
-    ASSERT_TRUE(filter && filter->shared_mesh);
-    EXPECT_EQ(filter->shared_mesh->vertices(), tools::water_tower().vertices());
-    EXPECT_TRUE(tower->get_component<platform::BoxCollider>()) << "a car that overshoots hits it";
-    const platform::Vec3 at = tower->transform().position();
-    EXPECT_GT(at.z, world.find("ParkingZone")->transform().position().z) << "beyond the bay";
+// Each prop where a level places it: the file's mesh, a collider, and clear of the bay it stands
+// beside so it never blocks a parking.
+TEST(FileModels, LevelsPlaceThePropsWithCollidersBesideTheirBays) {
+    const struct {
+        const char* scene;
+        const char* prop;
+        platform::Mesh (*model)();
+        const char* bay;
+    } cases[] = {{"5", "WaterTower", tools::water_tower, "ParkingZone"},
+                 {"2", "FuelPump", tools::fuel_pump, "TruckTarget"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("level ") + c.scene + " " + c.prop);
+        testing_support::JsonSceneWorld world{TOLVANEER_ASSET_DIR};
+        world.load_scene(c.scene);
+        world.step();
+        EXPECT_TRUE(world.log().lines(platform::LogLevel::Error).empty());
+        platform::GameObject* prop = world.find(c.prop);
+        ASSERT_TRUE(prop);
+        const auto* filter = prop->get_component<platform::MeshFilter>();
+        ASSERT_TRUE(filter && filter->shared_mesh);
+        EXPECT_EQ(filter->shared_mesh->vertices(), c.model().vertices());
+        EXPECT_TRUE(prop->get_component<platform::BoxCollider>()) << "a vehicle can hit it";
+
+        platform::GameObject* bay = world.find(c.bay);
+        ASSERT_TRUE(bay && bay->get_component<platform::BoxCollider>());
+        const platform::Vec3 half = bay->get_component<platform::BoxCollider>()->size / 2.0f;
+        const platform::Vec3 centre = bay->transform().position();
+        for (const platform::Vec3& v : filter->shared_mesh->vertices()) {
+            const platform::Vec3 p = prop->transform().transform_point(v);
+            EXPECT_FALSE(std::abs(p.x - centre.x) < half.x && std::abs(p.z - centre.z) < half.z)
+                << "the prop reaches into the bay at " << p.x << ", " << p.z;
+            if (HasFailure()) break;
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ constexpr platform::Color kSteel = own(0.55f, 0.22f, 0.16f);
 constexpr platform::Color kTank = own(0.62f, 0.72f, 0.74f);
 constexpr platform::Color kBand = own(0.35f, 0.42f, 0.45f);
 constexpr platform::Color kRoof = own(0.3f, 0.32f, 0.36f);
+constexpr platform::Color kConcrete = own(0.6f, 0.6f, 0.58f);
+constexpr platform::Color kPumpRed = own(0.78f, 0.12f, 0.1f);
+constexpr platform::Color kSign = own(0.95f, 0.95f, 0.92f);
+constexpr platform::Color kStripe = own(0.95f, 0.75f, 0.1f);
+constexpr platform::Color kDial = own(0.12f, 0.18f, 0.3f);
+constexpr platform::Color kRubber = own(0.08f, 0.08f, 0.09f);
 
 constexpr float kLegSpan = 3.6f;  // between the legs' centres
 constexpr float kLegHeight = 12;
@@ -28,7 +34,8 @@ constexpr int kRoofSides = 16;
 }  // namespace
 
 std::span<const FileModel> file_models() {
-    static constexpr std::array models{FileModel{"water_tower", water_tower}};
+    static constexpr std::array models{FileModel{"water_tower", water_tower},
+                                       FileModel{"fuel_pump", fuel_pump}};
     return models;
 }
 
@@ -69,6 +76,23 @@ platform::Mesh water_tower() {
         const Vec3 p1(roof_radius * std::cos(a1), eaves, roof_radius * std::sin(a1));
         b.triangle(p0, p1, apex, (p0 + p1) * 0.5f - Vec3(0, eaves - kRoofHeight, 0), kRoof);
     }
+    return b.finish();
+}
+
+platform::Mesh fuel_pump() {
+    using platform::make_box;
+    platform::ModelBuilder b;
+    b.add(make_box({1.3f, 0.2f, 0.9f}), {0, 0.1f, 0}, kConcrete);
+    b.add(make_box({0.9f, 1.6f, 0.5f}), {0, 1.0f, 0}, kPumpRed);
+    b.add(make_box({0.92f, 0.14f, 0.52f}), {0, 0.5f, 0}, kStripe);
+    b.add(make_box({1.0f, 0.4f, 0.56f}), {0, 2.0f, 0}, kSign);
+    b.add(make_box({1.02f, 0.08f, 0.58f}), {0, 1.84f, 0}, kStripe);
+    for (float face : {-1.0f, 1.0f})
+        b.add(make_box({0.56f, 0.34f, 0.02f}), {0, 1.35f, face * 0.26f}, kDial);
+    // The nozzle in its holster on the right, its hose looping down to the body.
+    b.add(make_box({0.12f, 0.34f, 0.22f}), {0.51f, 1.15f, 0}, kRubber);
+    b.add(make_box({0.08f, 0.3f, 0.08f}), {0.6f, 1.2f, 0.06f}, kRubber, {0, 0, -20});
+    b.add(platform::make_cylinder({0.06f, 0.7f, 0.06f}, 1), {0.52f, 0.7f, 0.16f}, kRubber);
     return b.finish();
 }
 

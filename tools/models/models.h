@@ -20,4 +20,8 @@ std::span<const FileModel> file_models();
 // 19 m tall, its legs 3.6 m apart, standing on y = 0.
 platform::Mesh water_tower();
 
+// A fuel pump on its concrete plinth, 2.2 m tall: a red body with a dial on front and back, a
+// lit sign on top and the nozzle hung on its right side; its front faces +z.
+platform::Mesh fuel_pump();
+
 }  // namespace tools
