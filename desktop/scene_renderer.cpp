@@ -67,12 +67,11 @@ SceneRenderer::~SceneRenderer() {
 std::string SceneRenderer::init() {
     using namespace shaders;
     const std::string version = "#version 330 core\n";
-    const std::string per_pixel = version + "#define PER_PIXEL 1\n" + kMeshVertex;
-    const std::string per_vertex = version + "#define PER_PIXEL 0\n" + kMeshLighting + kMeshVertex;
-    const std::string shadowed = version + kMeshLighting + kMeshFragment;
-    if (std::string e = pixel_lit_shader_.build(per_pixel.c_str(), shadowed.c_str()); !e.empty())
+    const std::string shadowed = version + "#define SHADOWED 1\n" + kMeshLighting + kMeshVertex;
+    const std::string sunlit = version + "#define SHADOWED 0\n" + kMeshLighting + kMeshVertex;
+    if (std::string e = shadowed_shader_.build(shadowed.c_str(), kShadowedFragment); !e.empty())
         return "mesh " + e;
-    if (std::string e = vertex_lit_shader_.build(per_vertex.c_str(), kShadedFragment); !e.empty())
+    if (std::string e = sunlit_shader_.build(sunlit.c_str(), kShadedFragment); !e.empty())
         return "mesh " + e;
     if (std::string e = depth_shader_.build(kDepthVertex, kDepthFragment); !e.empty())
         return "shadow " + e;
@@ -310,7 +309,7 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
     const platform::Mat4 light = light_matrix(camera, light_direction);
     if (shadows) draw_shadow_map(registry, light);
 
-    const Shader& mesh_shader = shadows ? pixel_lit_shader_ : vertex_lit_shader_;
+    const Shader& mesh_shader = shadows ? shadowed_shader_ : sunlit_shader_;
     glUseProgram(mesh_shader.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);

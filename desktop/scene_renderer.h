@@ -1,13 +1,14 @@
 #pragma once
 // Draws the 3D scene: every enabled camera in increasing depth, into its viewport, seeing only the
 // layers of its culling mask. Meshes are shaded in their vertex colours and their renderer's paint
-// by the main directional light, with a shadow map, specular highlights and distance fog under a
-// sky gradient (at low quality without shadows, lit at the vertices); particles are round sprites,
+// by the main directional light, lit at the vertices, with a shadow map (not at low quality),
+// specular highlights and distance fog under a sky gradient; particles are round sprites,
 // cloth sways with its accelerations, lens flares glow where their object stands. Only meshes
 // whose bounds reach into the view are drawn, nearest first, so hidden pixels are not shaded; the
-// shadow map leaves out flat meshes and those outside the sun's view. GPU copies of meshes are keyed by mesh id and re-uploaded when a
-// mesh's version moves on, so a dented mesh is drawn dented the frame it changes. A copy no mesh
-// is drawn with for a while is freed, and at once when the game releases unused assets.
+// shadow map leaves out flat meshes and those outside the sun's view. GPU copies of meshes are
+// keyed by mesh id and re-uploaded when a mesh's version moves on, so a dented mesh is drawn dented
+// the frame it changes. A copy no mesh is drawn with for a while is freed, and at once when the
+// game releases unused assets.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -92,7 +93,7 @@ private:
     void evict_unused();
     void free_meshes(const std::function<bool(uint64_t id, const GpuMesh&)>& unused);
 
-    Shader pixel_lit_shader_, vertex_lit_shader_;
+    Shader shadowed_shader_, sunlit_shader_;
     Shader particle_shader_;
     Shader depth_shader_;
     Shader sky_shader_;

@@ -4,28 +4,31 @@
 namespace desktop::shaders {
 
 // The sun, the sky's fill light and a Blinn-Phong highlight on a surface of normal `n` (towards
-// the viewer), coloured by its vertex colour and the renderer's paint, then the fog.
+// the viewer), coloured by its vertex colour and the renderer's paint, behind the fog. Split in
+// two so the shadow can still fall per pixel: the colour is `ambient + lit * direct`, where `lit`
+// is the surface's share of the sun (1 in full sun) and the fog already weighs both parts.
 inline constexpr const char* kMeshLighting = R"(
 uniform vec4 u_color;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_fog_color;
-vec3 shade(vec3 n, vec4 color, vec3 to_eye, float lit, float fog) {
+void shade(vec3 n, vec4 color, vec3 to_eye, float fog, out vec3 ambient, out vec3 direct) {
     vec3 base = mix(color.rgb, color.rgb * u_color.rgb, color.a);
     vec3 to_light = -u_light_direction;
-    float diffuse = max(dot(n, to_light), 0.0) * lit;
+    float diffuse = max(dot(n, to_light), 0.0);
     // The 32nd power by squaring.
     float h = max(dot(n, normalize(to_light + normalize(to_eye))), 0.0);
     h *= h; h *= h; h *= h; h *= h; h *= h;
     vec3 sky = mix(vec3(0.42, 0.4, 0.38), vec3(0.55, 0.62, 0.72), n.y * 0.5 + 0.5);
-    vec3 lit_color = base * (sky * 0.55 + 0.75 * diffuse * u_light_color) + (0.35 * h * diffuse) * u_light_color;
-    return mix(lit_color, u_fog_color, fog);
+    ambient = mix(base * sky * 0.55, u_fog_color, fog);
+    direct = (1.0 - fog) * diffuse * (0.75 * base + 0.35 * h) * u_light_color;
 }
 )";
 
-// Compiled twice: with PER_PIXEL 1 (high quality) it hands the surface to the fragment shader;
-// with PER_PIXEL 0 (low) it shades each vertex itself, which on faceted models differs only in
-// the highlight and leaves each pixel a copy of its interpolated colour on a software renderer.
+// The lighting is worked out at the vertices, which on faceted models differs from lighting every
+// pixel only in the highlight on large faces, and leaves each pixel little more than a copy of its
+// interpolated colour on a software renderer. With SHADOWED 1 (high quality) the fragment shader
+// then takes the sun away where the shadow map says it is hidden.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -38,49 +41,38 @@ uniform vec3 u_sway;
 uniform float u_phase;
 uniform vec3 u_eye;
 uniform float u_fog_density;
-#if PER_PIXEL
-out vec3 v_normal;
-out vec3 v_to_eye;
-out vec4 v_color;
+out vec3 v_ambient;
+out vec3 v_direct;
+#if SHADOWED
 out vec4 v_light_space;
-out float v_fog;
-#else
-out vec3 v_shaded;
 #endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     // Cloth: points away from the sheet's origin swing further, in a travelling wave.
     float reach = min(length(a_position), 2.0);
     world.xyz += u_sway * reach * (0.6 + 0.4 * sin(u_phase + dot(a_position, vec3(2.3, 1.1, 1.7))));
-    vec3 normal = u_normal_matrix * a_normal;
     vec3 to_eye = u_eye - world.xyz;
     float d = length(to_eye) * u_fog_density;
     float fog = 1.0 - exp(-d * d);
-#if PER_PIXEL
-    v_normal = normal;
-    v_to_eye = to_eye;
-    v_color = a_color;
-    v_light_space = u_light_matrix * world;
-    v_fog = fog;
-#else
     // Both sides of a sheet are lit: the one facing the viewer.
-    vec3 n = normalize(normal);
+    vec3 n = normalize(u_normal_matrix * a_normal);
     if (dot(n, to_eye) < 0.0) n = -n;
-    v_shaded = shade(n, a_color, to_eye, 1.0, fog);
+    shade(n, a_color, to_eye, fog, v_ambient, v_direct);
+#if SHADOWED
+    v_light_space = u_light_matrix * world;
 #endif
     gl_Position = u_view_projection * world;
 }
 )";
 
-// High quality: the shadow map (one tap, as the linear filter of a depth-compare texture already
-// blends the four texels around) and the lighting of every pixel.
-inline constexpr const char* kMeshFragment = R"(
-in vec3 v_normal;
-in vec3 v_to_eye;
-in vec4 v_color;
+// High quality: one tap of the shadow map (the linear filter of a depth-compare texture already
+// blends the four texels around).
+inline constexpr const char* kShadowedFragment = R"(#version 330 core
+in vec3 v_ambient;
+in vec3 v_direct;
 in vec4 v_light_space;
-in float v_fog;
 uniform sampler2DShadow u_shadow_map;
+uniform vec4 u_color;
 out vec4 frag_color;
 float lit_share() {
     vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
@@ -88,19 +80,16 @@ float lit_share() {
     p.z -= 0.0015;
     return texture(u_shadow_map, p);
 }
-void main() {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    frag_color = vec4(shade(n, v_color, v_to_eye, lit_share(), v_fog), u_color.a);
-}
+void main() { frag_color = vec4(v_ambient + lit_share() * v_direct, u_color.a); }
 )";
 
-// Low quality: the colour the vertices worked out.
+// Low quality: the colour the vertices worked out, all in the sun.
 inline constexpr const char* kShadedFragment = R"(#version 330 core
-in vec3 v_shaded;
+in vec3 v_ambient;
+in vec3 v_direct;
 uniform vec4 u_color;
 out vec4 frag_color;
-void main() { frag_color = vec4(v_shaded, u_color.a); }
+void main() { frag_color = vec4(v_ambient + v_direct, u_color.a); }
 )";
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
