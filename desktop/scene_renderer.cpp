@@ -35,7 +35,7 @@ constexpr float kShadowReach = 45;         // metres around the view's focus tha
 constexpr int kShadowMapSize = 1024;
 constexpr GLsizei kVertexFloats = 10;  // position, normal, colour
 // Meshes thinner than this (roads, bays, flat ground) would only shadow themselves: the shadow map
-// leaves them out, and they are most of its pixels.
+// leaves them out, and they would be most of its pixels.
 constexpr float kFlatHalfHeight = 0.1f;
 
 // World to the shadow map's clip space: the sun looks down on a square around the point the camera
@@ -185,6 +185,28 @@ std::string SceneRenderer::make_shadow_map() {
 
 void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
                                     const platform::Mat4& light) {
+    // Meshes thinner than a flat slab only shadow themselves, and those beyond the sun's view
+    // cannot shadow what it sees.
+    const platform::Frustum sun_view(light);
+    casters_.clear();
+    for (const platform::MeshRenderer* mr : registry.renderers()) {
+        const platform::MeshFilter* filter = mr->filter();
+        if (!filter || !filter->shared_mesh || filter->shared_mesh->triangle_count() == 0 ||
+            mr->color.a < 0.99f)
+            continue;
+        const platform::Mesh& mesh = *filter->shared_mesh;
+        const GpuMesh& g = upload(mesh);
+        const platform::Mat4 model = mr->game_object().transform().local_to_world();
+        const platform::Bounds box = platform::transform_bounds(g.bounds, model);
+        if (box.extents.y < kFlatHalfHeight || !sun_view.may_see(box)) continue;
+        casters_.push_back({mesh.id(), mesh.version(), model});
+    }
+    // A still view of still things (a menu, a level's opening shot, the pause panel) keeps the
+    // map it has.
+    if (shadow_light_ == light && casters_ == drawn_casters_) return;
+    shadow_light_ = light;
+    drawn_casters_.swap(casters_);
+
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     GLint viewport[4], scissor[4];
@@ -200,17 +222,9 @@ void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
     // Back faces only (seen from the sun), so lit faces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    const platform::Frustum sun_view(light);
-    for (const platform::MeshRenderer* mr : registry.renderers()) {
-        const platform::MeshFilter* filter = mr->filter();
-        if (!filter || !filter->shared_mesh || filter->shared_mesh->triangle_count() == 0 ||
-            mr->color.a < 0.99f)
-            continue;
-        const GpuMesh& g = upload(*filter->shared_mesh);
-        const platform::Mat4 model = mr->game_object().transform().local_to_world();
-        const platform::Bounds box = platform::transform_bounds(g.bounds, model);
-        if (box.extents.y < kFlatHalfHeight || !sun_view.may_see(box)) continue;
-        glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(model));
+    for (const Caster& c : drawn_casters_) {
+        const GpuMesh& g = meshes_.at(c.mesh_id);
+        glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(c.model));
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
     }

@@ -5,7 +5,8 @@
 // specular highlights and distance fog under a sky gradient; particles are round sprites,
 // cloth sways with its accelerations, lens flares glow where their object stands. Only meshes
 // whose bounds reach into the view are drawn, nearest first, so hidden pixels are not shaded; the
-// shadow map leaves out flat meshes and those outside the sun's view. GPU copies of meshes are
+// shadow map leaves out flat meshes and those outside the sun's view, and is redrawn only when
+// the sun's view or one of its meshes moves. GPU copies of meshes are
 // keyed by mesh id and re-uploaded when a mesh's version moves on, so a dented mesh is drawn dented
 // the frame it changes. A copy no mesh is drawn with for a while is freed, and at once when the
 // game releases unused assets.
@@ -79,6 +80,15 @@ private:
         float distance;  // of its bounds' centre from the eye, for drawing near things first
     };
 
+    // A mesh drawn into the shadow map: the map is redrawn only when this list or the sun's view
+    // moves on.
+    struct Caster {
+        uint64_t mesh_id;
+        uint64_t mesh_version;
+        platform::Mat4 model;
+        bool operator==(const Caster&) const = default;
+    };
+
     GpuMesh& upload(const platform::Mesh& mesh);
     std::string make_shadow_map();
     void draw_shadow_map(const platform::RenderRegistry& registry, const platform::Mat4& light);
@@ -99,6 +109,8 @@ private:
     Shader sky_shader_;
     GLuint sky_vao_ = 0;
     GLuint shadow_fbo_ = 0, shadow_texture_ = 0;
+    platform::Mat4 shadow_light_{0};  // the sun's view the map was last drawn from
+    std::vector<Caster> casters_, drawn_casters_;
     RenderQuality quality_;
     GLuint particle_vao_ = 0, particle_vbo_ = 0;
     std::vector<float> particle_data_;
