@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <initializer_list>
 
 #include "desktop/scene_shaders.h"
 #include "platform/game_object.h"
@@ -49,6 +51,19 @@ platform::Mat4 light_matrix(const platform::Camera& camera, const Vec3& sun) {
            view;
 }
 
+// Lays the bound vertex buffer out for the bound vertex array as interleaved floats: attribute i
+// takes sizes[i] of them, in order, and each vertex `stride` of them.
+void float_attributes(std::initializer_list<GLint> sizes, GLsizei stride) {
+    GLuint index = 0;
+    std::size_t offset = 0;
+    for (const GLint size : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, size, GL_FLOAT, GL_FALSE, stride * sizeof(float),
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += size;
+    }
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -84,15 +99,7 @@ std::string SceneRenderer::init() {
     glGenBuffers(1, &particle_vbo_);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(7 * sizeof(float)));
+    float_attributes({3, 4, 1}, 8);  // position, colour, size
     glBindVertexArray(0);
     return {};
 }
@@ -108,15 +115,7 @@ SceneRenderer::GpuMesh& SceneRenderer::upload(const platform::Mesh& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        constexpr GLsizei stride = kVertexFloats * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(6 * sizeof(float)));
+        float_attributes({3, 3, 4}, kVertexFloats);  // position, normal, colour
         glBindVertexArray(0);
     } else if (g.version == mesh.version()) {
         return g;
