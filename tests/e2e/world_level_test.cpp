@@ -124,6 +124,9 @@ TEST_F(WorldLevel, AHealthPickupMendsTheHurtCarAndComesBackLater) {
     load("4");
     platform::GameObject& car = *world.find("Car");
     auto& health = *car.get_component<game::HealthScript>();
+    // No chaser in the way of this test: once the tutorial has been seen in this process the
+    // 10.5 s below run the level, and the first chaser would reach the car.
+    world.find("Enemy1")->set_active(false);
     ASSERT_TRUE(
         world.system<platform::UiSystem>().tap_object("Canvas/StartPanel/StartButton").empty());
     world.step_seconds(10.5);
@@ -131,7 +134,6 @@ TEST_F(WorldLevel, AHealthPickupMendsTheHurtCarAndComesBackLater) {
     ASSERT_TRUE(fill) << "the health bar shows on the HUD";
     const platform::Image& bar = *fill->get_component<platform::Image>();
     platform::GameObject& pickup = *world.find("HealthPickup1");
-    world.find("Enemy1")->set_active(false);  // no chaser in the way of this test
     const auto park_at = [&](const Vec3& at) {
         car.transform().set_position(at);
         car.get_component<platform::Rigidbody>()->set_velocity(Vec3(0));
