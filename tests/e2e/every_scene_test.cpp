@@ -3,28 +3,18 @@
 // a test of its own plays it. New levels join by being added to the build list.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/play_run.h"
+#include "tests/support/game_build_list.h"
 
 namespace {
-
-std::vector<std::string> build_list() {
-    std::ifstream in(TOLVANEER_ASSET_DIR "/scenes/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    std::vector<std::string> scenes;
-    if (list.is_object() && list.contains("scenes"))
-        for (const auto& name : list["scenes"]) scenes.push_back(name.get<std::string>());
-    return scenes;
-}
 
 using EveryScene = e2e::PlayTest;
 
 TEST_F(EveryScene, BootsAndRuns600FramesWithoutAnErrorLine) {
-    const std::vector<std::string> scenes = build_list();
+    const std::vector<std::string> scenes = testing_support::game_build_list();
     ASSERT_FALSE(scenes.empty()) << "no scenes read from the build list";
     for (const std::string& scene : scenes) {
         SCOPED_TRACE("scene " + scene);

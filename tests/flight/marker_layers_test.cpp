@@ -3,29 +3,19 @@
 // scene of the build list, as authored, a few frames in (once the radars have sorted their markers).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
+#include "tests/support/game_build_list.h"
 #include "tests/support/json_scene_world.h"
 
 namespace {
 
-std::vector<std::string> build_list() {
-    std::ifstream in(TOLVANEER_ASSET_DIR "/scenes/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    std::vector<std::string> scenes;
-    if (list.is_object() && list.contains("scenes"))
-        for (const auto& name : list["scenes"]) scenes.push_back(name.get<std::string>());
-    return scenes;
-}
-
 TEST(MarkerLayers, NoCameraOfAnySceneDrawsTheInvisibleLayer) {
-    const std::vector<std::string> scenes = build_list();
+    const std::vector<std::string> scenes = testing_support::game_build_list();
     ASSERT_FALSE(scenes.empty());
     int scenes_with_hidden_markers = 0;
     for (const std::string& scene : scenes) {
