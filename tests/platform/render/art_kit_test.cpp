@@ -5,13 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/field_traits.h"
 #include "platform/render/art_kit/model_builder.h"
-#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_primitives.h"
-#include "tests/support/no_refs_reader.h"
+#include "tests/platform/render/mesh_field.h"
 
 namespace {
 
@@ -68,11 +64,8 @@ TEST(ModelBuilder, PaintAndOwnColoursAndFacesTurnOutwards) {
 }
 
 TEST(MeshFilter, ScenesNameModelsAndBadOnesAreErrors) {
-    testing_support::NoRefsReader reader;
     std::shared_ptr<Mesh> mesh;
-    using Traits = FieldTraits<std::shared_ptr<Mesh>>;
-    Traits::read(mesh, nlohmann::json::parse(R"({"model": "sports_car", "size": [2, 1, 4.5]})"),
-                 reader);
+    render_testing::read_mesh_field(mesh, R"({"model": "sports_car", "size": [2, 1, 4.5]})");
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->colors().size(), mesh->vertex_count());
     EXPECT_NEAR(mesh->bounds().size().z, 4.5f, 1e-3f);
@@ -84,12 +77,8 @@ TEST(MeshFilter, ScenesNameModelsAndBadOnesAreErrors) {
         {R"({"model": 3})", "expected {\"model\""},
     };
     for (const auto& [text, message] : bad) {
-        try {
-            Traits::read(mesh, nlohmann::json::parse(text), reader);
-            ADD_FAILURE() << text << " was accepted";
-        } catch (const FieldError& e) {
-            EXPECT_NE(e.message.find(message), std::string::npos) << e.message;
-        }
+        const std::string error = render_testing::mesh_field_error(text);
+        EXPECT_NE(error.find(message), std::string::npos) << error;
     }
 }
 

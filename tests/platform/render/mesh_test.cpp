@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_primitives.h"
 #include "platform/render/mesh_renderer.h"
-#include "tests/support/no_refs_reader.h"
+#include "tests/platform/render/mesh_field.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -170,16 +168,12 @@ TEST(MeshFilter, ACloneSharesTheModelUntilOneOfThemEditsIt) {
 }
 
 TEST(MeshFilter, ScenesAuthorPrimitivesAndBadOnesAreErrors) {
-    testing_support::NoRefsReader reader;
     std::shared_ptr<Mesh> mesh;
-    using Traits = FieldTraits<std::shared_ptr<Mesh>>;
-    Traits::read(
-        mesh,
-        nlohmann::json::parse(R"({"primitive": "sphere", "size": [1, 1, 1], "subdivisions": 2})"),
-        reader);
+    render_testing::read_mesh_field(
+        mesh, R"({"primitive": "sphere", "size": [1, 1, 1], "subdivisions": 2})");
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->vertex_count(), 114u);
-    Traits::read(mesh, nlohmann::json::parse(R"({"primitive": "box"})"), reader);
+    render_testing::read_mesh_field(mesh, R"({"primitive": "box"})");
     EXPECT_EQ(mesh->vertex_count(), 24u);
 
     const char* bad[][2] = {
@@ -191,12 +185,8 @@ TEST(MeshFilter, ScenesAuthorPrimitivesAndBadOnesAreErrors) {
         {R"("box")", "expected {\"primitive\""},
     };
     for (const auto& [text, message] : bad) {
-        try {
-            Traits::read(mesh, nlohmann::json::parse(text), reader);
-            ADD_FAILURE() << text << " was accepted";
-        } catch (const FieldError& e) {
-            EXPECT_NE(e.message.find(message), std::string::npos) << e.message;
-        }
+        const std::string error = render_testing::mesh_field_error(text);
+        EXPECT_NE(error.find(message), std::string::npos) << error;
     }
 }
 
