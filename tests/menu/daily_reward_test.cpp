@@ -24,12 +24,14 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/util/date_time.h"
+#include "tests/menu/menu_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace {
 
 using game::DailyRewardState;
 using game::DailyRewardUI;
+using menu_testing::child;
 using platform::GameObject;
 using platform::LocalDateTime;
 using platform::Ref;
@@ -61,14 +63,6 @@ protected:
         prefs().set_int(game::keys::kLastReward, day);
         prefs().set_string(game::keys::kLastRewardTime,
                            platform::format_o(platform::add_hours(clock, -hours_ago)));
-    }
-
-    static GameObject& child(platform::Scene& scene, GameObject& parent, std::string name,
-                             bool active = true) {
-        GameObject& o = scene.create_object(std::move(name));
-        o.transform().set_parent(&parent.transform(), false);
-        o.set_active(active);
-        return o;
     }
 
     void build(platform::Scene& scene) {

@@ -15,15 +15,15 @@
 
 namespace menu_testing {
 
-namespace {
-
 GameObject& child(platform::Scene& scene, GameObject& parent, const std::string& name,
-                  bool active = true) {
+                  bool active) {
     GameObject& o = scene.create_object(name);
     o.transform().set_parent(&parent.transform(), false);
     o.set_active(active);
     return o;
 }
+
+namespace {
 
 // A menu item: closed until its PlayUIAnim first plays.
 GameObject& item(platform::Scene& scene, GameObject& parent, const std::string& name, float delay) {

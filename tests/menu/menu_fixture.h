@@ -60,6 +60,10 @@ struct Menu {
     Ref<GameObject> exit_panel;
 };
 
+// A new object of the scene under `parent`, active or not.
+GameObject& child(platform::Scene& scene, GameObject& parent, const std::string& name,
+                  bool active = true);
+
 // Open (or opening) per the tween's last call; a tween that was never toggled reads as open
 // when its object is active.
 bool covering(const Ref<GameObject>& overlay);

@@ -22,12 +22,14 @@
 #include "platform/ui/text.h"
 #include "platform/ui/tween_position.h"
 #include "platform/ui/tween_rotation.h"
+#include "tests/menu/menu_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace {
 
 using game::GameManagerScript;
 using game::swipejhaz;
+using menu_testing::child;
 using platform::GameObject;
 using platform::Ref;
 using platform::Vec3;
@@ -68,14 +70,6 @@ protected:
                           [this, options](platform::Scene& scene) { build(scene, options); });
         world->load_scene("NewMainMenu");
         world->step();
-    }
-
-    static GameObject& child(platform::Scene& scene, GameObject& parent, std::string name,
-                             bool active = true) {
-        GameObject& o = scene.create_object(std::move(name));
-        o.transform().set_parent(&parent.transform(), false);
-        o.set_active(active);
-        return o;
     }
 
     void build(platform::Scene& scene, const ShowroomOptions& options) {
