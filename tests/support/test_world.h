@@ -71,4 +71,17 @@ public:
     void Add(int n) { calls += n; }
 };
 
+// A Recorder labelled `label` on `o`, writing into `journal` from its awake on: it is added while
+// the object is inactive, which leaves the object active.
+inline Recorder& add_recorder(platform::GameObject& o, std::string label,
+                              std::vector<std::string>& journal) {
+    // Not yet live: the journal must be set before awake, so build under an inactive object.
+    o.set_active(false);
+    auto& r = o.add_component<Recorder>();
+    r.label = std::move(label);
+    r.journal = &journal;
+    o.set_active(true);
+    return r;
+}
+
 }  // namespace testing_support

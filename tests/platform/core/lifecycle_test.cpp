@@ -5,18 +5,9 @@
 namespace {
 
 using platform::GameObject;
+using testing_support::add_recorder;
 using testing_support::Recorder;
 using testing_support::TestWorld;
-
-Recorder& add_recorder(GameObject& o, std::string label, std::vector<std::string>& journal) {
-    // Not yet live: the journal must be set before awake, so build under an inactive object.
-    o.set_active(false);
-    auto& r = o.add_component<Recorder>();
-    r.label = std::move(label);
-    r.journal = &journal;
-    o.set_active(true);
-    return r;
-}
 
 std::vector<std::string> without(const std::vector<std::string>& j, const std::string& prefix) {
     std::vector<std::string> out;

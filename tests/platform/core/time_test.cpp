@@ -4,7 +4,6 @@
 
 namespace {
 
-using testing_support::Recorder;
 using testing_support::TestWorld;
 
 int count(const std::vector<std::string>& j, const std::string& e) {
@@ -27,12 +26,7 @@ TEST(Time, DeltaIsCappedAndScaledWhileRealTimeRunsOn) {
 TEST(Time, FixedStepsFollowTheScaledClockAndStopAtScaleZero) {
     std::vector<std::string> journal;  // outlives the world, which records into it as it shuts down
     TestWorld world;
-    auto& o = world.create_object("o");
-    o.set_active(false);
-    auto& r = o.add_component<Recorder>();
-    r.label = "R";
-    r.journal = &journal;
-    o.set_active(true);
+    testing_support::add_recorder(world.create_object("o"), "R", journal);
     world.step(60);  // one second: 50 steps of 0.02 s
     EXPECT_EQ(count(journal, "fixed:R"), 50);
     journal.clear();
