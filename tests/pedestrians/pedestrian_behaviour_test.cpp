@@ -13,6 +13,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/ai_character_control.h"
 #include "platform/vehicles/navigation_agent.h"
+#include "tests/pedestrians/walk_node.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -33,13 +34,7 @@ protected:
     }
     platform::BoxCollider& node(const char* name, platform::Vec3 at = {},
                                 const char* tag = "PedestrianNode") {
-        GameObject& n = world.create_object(name);
-        n.set_tag(tag);
-        n.transform().set_position(at);
-        n.add_component<game::Nodes>();
-        auto& trigger = n.add_component<platform::BoxCollider>();
-        trigger.isTrigger = true;
-        return trigger;
+        return pedestrian_testing::walk_node(world, name, at, tag);
     }
     static void link(platform::BoxCollider& from, std::vector<Ref<GameObject>> to) {
         from.get_component<game::Nodes>()->connect_Nodes = std::move(to);

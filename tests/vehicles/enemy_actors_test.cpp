@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/lens_flare.h"
 #include "platform/vehicles/navigation_agent.h"
+#include "tests/pedestrians/walk_node.h"
 #include "tests/support/test_world.h"
 #include "vehicles/enemy_in_sight.h"
 #include "vehicles/flash.h"
@@ -34,13 +35,7 @@ protected:
         return pm;
     }
     platform::BoxCollider& node(platform::Vec3 at, const char* tag = "PedestrianNode") {
-        GameObject& n = world.create_object("node");
-        n.set_tag(tag);
-        n.transform().set_position(at);
-        n.add_component<game::Nodes>();
-        auto& trigger = n.add_component<platform::BoxCollider>();
-        trigger.isTrigger = true;
-        return trigger;
+        return pedestrian_testing::walk_node(world, "node", at, tag);
     }
     game::enemyInSight& sight() {
         return world.create_object("sight").add_component<game::enemyInSight>();
