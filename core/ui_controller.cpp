@@ -211,13 +211,7 @@ void UIController::PauseGame() {
 
 platform::Routine UIController::PauseAd() {
     // Runs on even when the player resumes within the second.
-    co_await platform::wait_realtime(1);
-    debug_log("pause ads showing");
-    if (AdsManager* a = ads()) {
-        a->SHOW_BANNER(AdPlacement::OnPause);
-        a->SHOW_INTERTITIAL(AdPlacement::OnPause);
-    }
-    debug_log("Pause");
+    return ad_break(1, AdPlacement::OnPause, "pause ads showing");
 }
 
 void UIController::ResumeGame() {
@@ -305,13 +299,7 @@ platform::Routine UIController::animateText(int value, TextRef textObj, float de
 }
 
 platform::Routine UIController::GameplayAd() {
-    co_await platform::wait_realtime(4);
-    debug_log("ads showing at this time");
-    if (AdsManager* a = ads()) {
-        a->SHOW_BANNER(AdPlacement::OnSuccess);
-        a->SHOW_INTERTITIAL(AdPlacement::OnSuccess);
-    }
-    debug_log("Pause");
+    return ad_break(4, AdPlacement::OnSuccess, "ads showing at this time");
 }
 
 void UIController::LevelFailed() {
@@ -331,11 +319,15 @@ void UIController::show_loss(LevelLoss why) {
     debug_log("Level failed: " + text);
 }
 
-platform::Routine UIController::GameplayAdFail() {
-    co_await platform::wait_realtime(2);
+platform::Routine UIController::GameplayAdFail() { return ad_break(2, AdPlacement::OnFailure, ""); }
+
+platform::Routine UIController::ad_break(double seconds, AdPlacement placement,
+                                         std::string announce) {
+    co_await platform::wait_realtime(seconds);
+    if (!announce.empty()) debug_log(announce);
     if (AdsManager* a = ads()) {
-        a->SHOW_BANNER(AdPlacement::OnFailure);
-        a->SHOW_INTERTITIAL(AdPlacement::OnFailure);
+        a->SHOW_BANNER(placement);
+        a->SHOW_INTERTITIAL(placement);
     }
     debug_log("Pause");
 }

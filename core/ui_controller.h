@@ -12,6 +12,7 @@
 #include "platform/game_statics.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
+#include "services/ad_placement.h"
 
 namespace platform {
 class GameObject;
@@ -104,6 +105,9 @@ private:
     void set_tick_volume(float volume);
     void unlock_next_level();
     void open_address(const std::string& address);
+    // After `seconds` of real time (a pause does not hold it back), the banner and the
+    // interstitial at `placement`; `announce` goes to the debug log first unless it is empty.
+    platform::Routine ad_break(double seconds, AdPlacement placement, std::string announce);
 
     int score_temp = 0;  // drift points since the last payout
 };
