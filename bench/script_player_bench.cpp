@@ -8,22 +8,16 @@
 
 #include "app/script_player.h"
 #include "platform/log.h"
+#include "tests/support/idle_script_input.h"
 
 namespace {
 
-class CountingInput : public app::ScriptInput {
+class CountingInput : public testing_support::IdleScriptInput {
 public:
     std::string tap(std::string_view) override {
         ++taps;
         return {};
     }
-    std::string hold(std::string_view, bool) override { return {}; }
-    std::string set_axis(std::string_view, float) override { return {}; }
-    std::string set_key(std::string_view, bool) override { return {}; }
-    std::string swipe(std::string_view) override { return {}; }
-    std::string close_interstitial() override { return {}; }
-    void set_focus(bool) override {}
-    void quit() override {}
     long taps = 0;
 };
 

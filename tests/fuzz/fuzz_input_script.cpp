@@ -15,6 +15,7 @@
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "platform/log.h"
+#include "tests/support/idle_script_input.h"
 
 namespace {
 
@@ -22,18 +23,11 @@ void check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-class NoInput : public app::ScriptInput {
+class NoInput : public testing_support::IdleScriptInput {
 public:
     std::string tap(std::string_view path) override {
         return path == "missing" ? "no such button" : "";
     }
-    std::string hold(std::string_view, bool) override { return {}; }
-    std::string set_axis(std::string_view, float) override { return {}; }
-    std::string set_key(std::string_view, bool) override { return {}; }
-    std::string swipe(std::string_view) override { return {}; }
-    std::string close_interstitial() override { return {}; }
-    void set_focus(bool) override {}
-    void quit() override {}
 };
 
 const std::filesystem::path& script_file() {
