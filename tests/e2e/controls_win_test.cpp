@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/binary_run.h"
+#include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 
 namespace {
 
 using e2e::json;
 using e2e::watched;
-using e2e::watched_active;
 
 // One press of a control: at `at` real seconds, held for `seconds`.
 struct Press {
@@ -118,23 +117,17 @@ json script_of(const Level& level, Way way) {
     return steps;
 }
 
-class LevelWon : public app_testing::TempDirTest, public testing::WithParamInterface<Case> {};
+class LevelWon : public e2e::PlayTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(LevelWon, WithOnlyThatWayOfInput) {
     const Level& level = GetParam().level;
     const std::string scene = level.scene;
-    const json report = e2e::run_for_report(
-        headless_args({"--scene", scene, "--seconds", std::to_string(level.run_seconds), "--script",
-                       write_file("script.json", script_of(level, GetParam().way).dump()).string(),
-                       "--watch", level.vehicle, "--watch", "Canvas/LevelComplete", "--watch",
-                       "Canvas/LevelFailed"}),
-        dir_ / "report.json");
-    e2e::expect_script_done(report);
-    e2e::expect_clean_log(report);
-    EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
-    EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
-    EXPECT_EQ(report["preferences"].value("completed" + scene, 0), 1);
-    EXPECT_EQ(report["preferences"].value("GetCoins", 0), 1000 + level.picked_up);
+    const json report =
+        play({.scene = scene,
+              .seconds = level.run_seconds,
+              .script = script_of(level, GetParam().way).dump(),
+              .watch = {level.vehicle, "Canvas/LevelComplete", "Canvas/LevelFailed"}});
+    e2e::expect_level_won(report, std::stoi(scene), 1000 + level.picked_up);
     if (scene == "3") {
         // Down on the real runway, on its wheels, and never a crash.
         const json at = watched(report, "Plane")["position"];
