@@ -20,9 +20,8 @@ public:
     // Makes the target `width` × `height` pixels (kept when unchanged) and draws into it. Empty on
     // success, else why the framebuffer is unusable.
     std::string begin(int width, int height);
-    // Copies the frame to `framebuffer` (0: the window's) of the given size, each pixel to the
-    // nearest (a smaller frame is stretched without blending, so edges stay as drawn).
-    void present(GLuint framebuffer, int width, int height);
+    // Copies the frame to the window's framebuffer of the given size.
+    void present(int window_width, int window_height);
 
     GLuint framebuffer() const { return fbo_; }
     int width() const { return width_; }

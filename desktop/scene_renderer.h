@@ -33,12 +33,10 @@ namespace desktop {
 
 class Batch2D;
 
-// What the quality setting switches: low draws without shadows and without smoothed edges, and
-// the 3D view at a smaller size that the window stretches under a full-size HUD.
+// What the quality setting switches: low draws without shadows and without smoothed edges.
 struct RenderQuality {
     bool shadows = true;
     bool smooth_edges = true;  // done by the window, after the scene
-    float view_scale = 1;      // of the 3D view's size to the window's, done by the window
 };
 
 // A glare to draw over the view, in framebuffer pixels (origin bottom left).

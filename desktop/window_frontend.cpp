@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -43,16 +42,11 @@ void focus_event(platform::World& world, uint8_t event) {
         world.set_focus(true);
 }
 
-// At low quality the 3D view has this share of the window's width and height (a little over half
-// its pixels), then stretched to the window; the HUD is drawn over it at full size, so text stays
-// sharp.
-constexpr float kLowViewScale = 0.75f;
-
 // The menu's graphics choice, saved as "Graphics": 1 high (shadows, anti-aliasing), 0 low. Read
 // every frame, so a press of a quality button shows at once.
 RenderQuality render_quality(platform::World& world) {
     const bool high = world.prefs().get_int("Graphics", 1) != 0;
-    return {.shadows = high, .smooth_edges = high, .view_scale = high ? 1.0f : kLowViewScale};
+    return {.shadows = high, .smooth_edges = high};
 }
 
 // SDL's video and controller subsystems, its window and GL context, released in reverse order.
@@ -130,7 +124,6 @@ private:
     SceneRenderer scene_;
     EdgeSmoothing smoothing_;
     FrameTarget target_;
-    FrameTarget small_view_;  // the 3D view at low quality, before it is stretched
     UiRenderer ui_;
     DevOverlay overlay_;
     WindowInput input_;
@@ -186,28 +179,19 @@ bool WindowRun::pump_events() {
 
 std::string WindowRun::draw(double dt) {
     const RenderQuality quality = render_quality(world_);
-    const int vw = std::max(1, static_cast<int>(static_cast<float>(pw_) * quality.view_scale));
-    const int vh = std::max(1, static_cast<int>(static_cast<float>(ph_) * quality.view_scale));
-    const bool scaled = vw != pw_ || vh != ph_;
     std::string e = target_.begin(pw_, ph_);
-    if (e.empty() && scaled) e = small_view_.begin(vw, vh);
-    if (e.empty() && quality.smooth_edges) e = smoothing_.begin(vw, vh);
+    if (e.empty() && quality.smooth_edges) e = smoothing_.begin(pw_, ph_);
     if (!e.empty()) return fmt::format("desktop: [window] cannot draw at {} x {}: {}", pw_, ph_, e);
-    scene_.draw(world_, vw, vh, static_cast<float>(dt), quality);
-    const GLuint view = scaled ? small_view_.framebuffer() : target_.framebuffer();
-    if (quality.smooth_edges) smoothing_.finish(view);
-    if (scaled) small_view_.present(target_.framebuffer(), pw_, ph_);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+    scene_.draw(world_, pw_, ph_, static_cast<float>(dt), quality);
+    if (quality.smooth_edges) smoothing_.finish(target_.framebuffer());
     batch_.begin(pw_, ph_);
-    const float to_window = static_cast<float>(pw_) / static_cast<float>(vw);
-    for (const FlareSpot& f : scene_.flares())
-        batch_.glow(f.position * to_window, f.radius * to_window, f.color);
+    for (const FlareSpot& f : scene_.flares()) batch_.glow(f.position, f.radius, f.color);
     ui_.draw_canvases(world_, batch_);
     ui_.draw_gui(world_, batch_, ph_);
     draw_service_overlay(world_, batch_, pw_, ph_);
     overlay_.draw(world_, batch_, pw_, ph_, dt);
     batch_.end();
-    target_.present(0, pw_, ph_);
+    target_.present(pw_, ph_);
     SDL_GL_SwapWindow(sdl_.window);
     audio_.update(world_);
     return {};

@@ -165,13 +165,6 @@ TEST_F(WindowTest, TheQualityChoiceSwitchesShadowsAndSmoothEdges) {
         }
     EXPECT_GT(shadowed, 800) << "no shadow at high quality";
     EXPECT_GT(high_colours.size(), low_colours.size()) << "no smoothed edges at high quality";
-    // Low quality draws the 3D view smaller and stretches it, but the HUD over it at full size:
-    // the "COINS" label is the same pixels at both.
-    const int yellow[3] = {255, 217, 51};
-    const Box label{30, 20, 120, 56};
-    EXPECT_GT(count_near(high, label, yellow, 40), 150) << "no HUD text at high quality";
-    EXPECT_EQ(count_near(low, label, yellow, 40), count_near(high, label, yellow, 40))
-        << "the HUD text at low quality is not drawn at full size";
 }
 
 // A play in the window, real mouse clicks and a script's keys on the wall clock, written down with
