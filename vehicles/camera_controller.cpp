@@ -12,9 +12,6 @@ namespace game {
 namespace {
 constexpr float kMaxPitch = 15;
 constexpr float kMaxRoll = 45;
-
-// Euler angles read back in [0, 360); the limits are about the signed angle, so a small
-// negative pitch (355°) clamps to 0, not to 15.
 }  // namespace
 
 TOLVANEER_DESCRIBE(CameraController, "CameraController") {
@@ -42,6 +39,8 @@ void CameraController::update() {
     _xRotation += (0 - _xRotation) * std::clamp(_lerpRate, 0.0f, 1.0f);
     platform::Transform& t = transform();
     const platform::Vec3 e = t.euler_angles() + platform::Vec3(0, _xRotation, 0);
+    // Euler angles read back in [0, 360); the limits are about the signed angle, so a small
+    // negative pitch (355°) clamps to 0, not to 15.
     t.set_euler_angles({std::clamp(platform::signed_degrees(e.x), 0.0f, kMaxPitch), e.y,
                         std::clamp(platform::signed_degrees(e.z), 0.0f, kMaxRoll)});
 }
