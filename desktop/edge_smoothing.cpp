@@ -1,7 +1,5 @@
 #include "desktop/edge_smoothing.h"
 
-#include <cstdlib>
-
 namespace desktop {
 
 namespace {
@@ -60,11 +58,7 @@ void EdgeSmoothing::release() {
 }
 
 std::string EdgeSmoothing::init() {
-    const char* copy =
-        "#version 330 core\nuniform sampler2D u_frame; out vec4 frag_color; void main(){ "
-        "frag_color = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0);}\n";
-    if (std::string e = shader_.build(kVertex, getenv("X_COPY") ? copy : kFragment); !e.empty())
-        return "edge smoothing " + e;
+    if (std::string e = shader_.build(kVertex, kFragment); !e.empty()) return "edge smoothing " + e;
     glGenVertexArrays(1, &vao_);
     return {};
 }
