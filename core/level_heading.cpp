@@ -24,7 +24,9 @@ void LevelHeading::start() {
 }
 
 void LevelHeading::update() {
-    const bool shown = !(giveWayTo && giveWayTo->active_in_hierarchy());
+    bool shown = true;
+    for (const auto& panel : giveWayTo)
+        if (panel && panel->active_in_hierarchy()) shown = false;
     if (text && text->enabled() != shown) text->set_enabled(shown);
     if (auto* backing = get_component<platform::Image>(); backing && backing->enabled() != shown)
         backing->set_enabled(shown);

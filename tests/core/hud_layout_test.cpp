@@ -1,6 +1,7 @@
 // The HUD of every level, laid out on screens of several shapes: the readouts along the top (clock,
-// coins, buttons, speed, objective, health, enemies, hit points), the landing cue and the parking
-// bar never cover one another; the objective may give way to the landing cue in its place.
+// coins, buttons, speed, objective, health, enemies, hit points, the hurry-up offer), the landing
+// cue and the parking bar never cover one another; the objective may give way to the landing cue
+// or the hurry-up offer in its place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +27,7 @@ struct Case {
 
 constexpr const char* kReadouts[] = {"Clock",         "Coins",         "Drift", "PauseButton",
                                      "ResetButton",   "CameraButton",  "Speed", "Heading",
-                                     "Combat/Health", "Combat/Enemies"};
+                                     "Combat/Health", "Combat/Enemies", "ExtraTime"};
 constexpr const char* kVehicleReadouts[] = {"HP", "HPBar", "ParkingBar"};
 
 class HudLayout : public ::testing::TestWithParam<Case> {
@@ -39,7 +40,10 @@ protected:
     // A heading steps aside while the panel it gives way to is shown.
     static bool gives_way(const Placed& a, const Placed& b) {
         const auto* heading = a.object->get_component<game::LevelHeading>();
-        return heading && heading->giveWayTo.get() == b.object;
+        if (!heading) return false;
+        for (const auto& panel : heading->giveWayTo)
+            if (panel.get() == b.object) return true;
+        return false;
     }
 
     void SetUp() override {
@@ -90,7 +94,7 @@ TEST_P(HudLayout, NoReadoutCoversAnother) {
 
 std::vector<Case> cases() {
     std::vector<Case> out;
-    for (const char* level : {"1", "2", "3", "4", "5", "6", "7", "8"})
+    for (const char* level : {"1", "2", "3", "4", "5", "6", "7", "8", "9"})
         for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 720}, std::pair{800, 600}})
             out.push_back({level, w, h});
     return out;

@@ -86,7 +86,7 @@ TEST(LevelHeading, NamesTheLevelAndItsObjective) {
     }
 }
 
-TEST(LevelHeading, StepsAsideWhileThePanelItGivesWayToIsShown) {
+TEST(LevelHeading, StepsAsideWhileAnyPanelItGivesWayToIsShown) {
     testing_support::TestWorld world;
     platform::GameObject& line = world.create_object("Heading");
     auto& text = line.add_component<platform::Text>();
@@ -94,16 +94,21 @@ TEST(LevelHeading, StepsAsideWhileThePanelItGivesWayToIsShown) {
     auto& heading = line.add_component<game::LevelHeading>();
     heading.text = text;
     platform::GameObject& cue = world.create_object("Cue");
+    platform::GameObject& hurry = world.create_object("HurryUp");
     cue.set_active(false);
-    heading.giveWayTo = cue;
+    hurry.set_active(false);
+    heading.giveWayTo = {cue, hurry};
     world.step();
     EXPECT_TRUE(text.enabled() && backing.enabled());
-    cue.set_active(true);
-    world.step();
-    EXPECT_FALSE(text.enabled() || backing.enabled());
-    cue.set_active(false);
-    world.step();
-    EXPECT_TRUE(text.enabled() && backing.enabled());
+    for (platform::GameObject* panel : {&cue, &hurry}) {
+        SCOPED_TRACE(panel->name());
+        panel->set_active(true);
+        world.step();
+        EXPECT_FALSE(text.enabled() || backing.enabled());
+        panel->set_active(false);
+        world.step();
+        EXPECT_TRUE(text.enabled() && backing.enabled());
+    }
 }
 
 }  // namespace
