@@ -49,6 +49,7 @@ public:
     // What the bike rode on at its last physics step: the inputs with the axes added, clamped.
     float steer_input() const { return steer_in_; }
     float throttle_input() const { return throttle_in_; }
+    float reverse_input() const { return reverse_in_; }
     const RaycastWheels& wheels() const { return wheels_; }
 
     void start() override;

@@ -1,5 +1,6 @@
 #include "platform/vehicles/driven_vehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -18,7 +19,7 @@ bool DrivenVehicle::found() const { return car || bike || vehicle; }
 
 float DrivenVehicle::throttle() const {
     if (car) return std::abs(car->accel_input());
-    if (bike) return std::abs(bike->throttle_input());
+    if (bike) return std::max(bike->throttle_input(), bike->reverse_input());
     if (vehicle)
         return vehicle->mode == VehicleMode::Flight ? vehicle->throttle()
                                                     : std::abs(vehicle->inputs().accelerate);

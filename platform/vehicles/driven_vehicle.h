@@ -19,8 +19,8 @@ struct DrivenVehicle {
     static DrivenVehicle on(GameObject& object);
 
     bool found() const;
-    // 0 … 1 as the vehicle is driven now: the accelerator either way, a bike's forward pedal, a
-    // plane's throttle; 0 without a controller.
+    // 0 … 1 as the vehicle is driven now: the accelerator either way, a bike's pedal either way
+    // (its keys and on-screen pedals included), a plane's throttle; 0 without a controller.
     float throttle() const;
     // Whether a wheel touches the ground.
     bool grounded() const;

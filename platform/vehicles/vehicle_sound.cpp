@@ -42,12 +42,6 @@ void VehicleSound::start() {
     body_ = game_object().get_component<Rigidbody>();
 }
 
-float VehicleSound::throttle() const {
-    // The note follows a bike's pedals as they are set, forward or back.
-    if (!vehicle_.car && vehicle_.bike)
-        return std::max(vehicle_.bike->throttle, vehicle_.bike->reverse);
-    return vehicle_.throttle();
-}
 
 float VehicleSound::forward_speed() const {
     return body_ ? glm::dot(body_->velocity(), transform().forward()) : 0;
@@ -56,7 +50,7 @@ float VehicleSound::forward_speed() const {
 void VehicleSound::update() {
     const bool paused = world().time().scale <= 0;
     const float share = follow::ease(6, world().time().unscaled_delta);
-    smoothed_throttle_ += (throttle() - smoothed_throttle_) * share;
+    smoothed_throttle_ += (vehicle_.throttle() - smoothed_throttle_) * share;
     if (engine) {
         const float revs =
             std::clamp(std::abs(forward_speed()) / std::max(topSpeed, 0.1f), 0.0f, 1.0f);

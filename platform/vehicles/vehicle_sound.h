@@ -35,8 +35,7 @@ public:
     void update() override;
     void on_collision_enter(const Collision& collision) override;
 
-    // 0 … 1, and the speed along the vehicle in m/s, as the note follows them.
-    float throttle() const;
+    // The speed along the vehicle in m/s, which the note follows with the throttle.
     float forward_speed() const;
 
 private:

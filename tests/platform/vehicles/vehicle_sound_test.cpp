@@ -10,6 +10,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/input/input.h"
+#include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_controller.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
 
@@ -52,6 +54,31 @@ TEST(VehicleSound, TheEngineNoteRisesWithSpeedAndSwellsWithTheThrottle) {
     s.run(1);
     EXPECT_LT(s.engine.volume, idle_volume + 0.1f);  // off the throttle, the roar dies down
     EXPECT_GT(s.engine.pitch, idle_pitch);           // though it still rolls along
+}
+
+// A bike ridden on the keys or its on-screen pedals works its input axis, not its own pedal fields:
+// the note swells on what the bike actually rides on, forward and back.
+TEST(VehicleSound, ABikesNoteSwellsWithTheKeysForwardAndBack) {
+    vehicle_test::DrivingWorld s;
+    platform::GameObject& bike_object = s.make_body("bike", Vec3(0, 0.7f, 0), Vec3(0.4f, 0.8f, 1.8f), 220);
+    auto& bike = bike_object.add_component<platform::BikeController>();
+    bike.accelAxis = "Vertical";
+    AudioSource& engine = bike_object.add_component<AudioSource>();
+    auto& sound = bike_object.add_component<platform::VehicleSound>();
+    sound.engine = &engine;
+    s.world.create_object("listener").add_component<platform::AudioListener>();
+    s.run(1);
+    const float idle_volume = engine.volume;
+    auto& input = s.world.system<platform::Input>();
+    for (const float axis : {1.0f, -1.0f}) {
+        SCOPED_TRACE(axis);
+        input.set_axis("Vertical", axis);
+        s.run(2);
+        EXPECT_GT(engine.volume, idle_volume + 0.3f);
+        input.set_axis("Vertical", 0);
+        s.run(2);
+        EXPECT_LT(engine.volume, idle_volume + 0.1f);
+    }
 }
 
 TEST(VehicleSound, TyresSquealInASlideAndAPauseSilencesTheVehicle) {
