@@ -90,10 +90,7 @@ std::string Batch2D::init(const Font& font) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, have ? Font::kAtlasWidth : 1,
                  have ? Font::kAtlasHeight : 1, 0, GL_RED, GL_UNSIGNED_BYTE,
                  have ? font.atlas().data() : blank.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_smooth_clamped_texture();
     vertices_.reserve(4096);
     runs_.reserve(64);
     return {};
