@@ -13,7 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/util/number_text.h"
 #include "platform/vehicles/car_ai_driver.h"
-#include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/driven_vehicle.h"
 #include "platform/world.h"
 
 namespace game {
@@ -130,7 +130,8 @@ void HealthScript::destroy_enemy() {
 }
 
 void HealthScript::disable_drivers(bool ai_too) {
-    if (auto* car = get_component<platform::CarController>()) car->set_enabled(false);
+    // A wreck is driven no further, whatever drove it: car, truck, bike or plane.
+    platform::DrivenVehicle::on(game_object()).switch_off();
     if (ai_too)
         if (auto* ai = get_component<platform::CarAiDriver>()) ai->set_enabled(false);
 }

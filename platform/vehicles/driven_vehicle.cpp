@@ -33,4 +33,10 @@ bool DrivenVehicle::grounded() const {
     return false;
 }
 
+void DrivenVehicle::switch_off() const {
+    if (car) car->set_enabled(false);
+    if (bike) bike->set_enabled(false);
+    if (vehicle) vehicle->set_enabled(false);
+}
+
 }  // namespace platform

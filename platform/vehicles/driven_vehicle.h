@@ -1,6 +1,7 @@
 #pragma once
 // The controller that drives a vehicle, whichever kind it has (car, bike or vehicle controller),
-// for what follows how the vehicle is driven without driving it: its sound and its particles.
+// for what follows how the vehicle is driven without driving it (its sound and its particles) and
+// for what stops a vehicle being driven at all (a wreck).
 #include "platform/handle.h"
 
 namespace platform {
@@ -24,6 +25,9 @@ struct DrivenVehicle {
     float throttle() const;
     // Whether a wheel touches the ground.
     bool grounded() const;
+    // Switches off every controller found: the vehicle is driven no further and answers no
+    // input, whatever its kind.
+    void switch_off() const;
 };
 
 }  // namespace platform

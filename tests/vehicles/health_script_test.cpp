@@ -6,6 +6,7 @@
 #include "core/game_manager_script.h"
 #include "flight/radar_system.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -15,8 +16,13 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/gui_system.h"
 #include "platform/ui/image.h"
+#include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_chase_camera.h"
+#include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "tests/platform/vehicles/vehicle_scene.h"
 #include "tests/support/test_world.h"
+#include "vehicles/basic_input.h"
 
 namespace {
 
@@ -416,5 +422,68 @@ TEST_F(HealthScriptTest, ARemovedWreckLeavesItsModelToBeReleased) {
     EXPECT_EQ(release.releases(), 1u) << "asked for once the wreck is removed";
     EXPECT_TRUE(release.collect().meshes.contains(player_mesh));
 }
+
+}  // namespace
+
+namespace {
+
+// The player's vehicle of each kind, ridden on a held key across a wide floor, then totalled.
+struct Ride {
+    const char* kind;
+    platform::Vec3 at, size;
+    float mass;
+    void (*fit)(GameObject&);  // the controller that drives it on the "Vertical" axis
+};
+
+void fit_car(GameObject& o) {
+    o.add_component<platform::CarController>().accelAxis = "Vertical";
+}
+void fit_bike(GameObject& o) {
+    o.add_component<platform::BikeController>().accelAxis = "Vertical";
+}
+void fit_vehicle(GameObject& o, platform::VehicleMode mode) {
+    auto& vehicle = o.add_component<platform::VehicleController>();
+    vehicle.mode = mode;
+    if (mode == platform::VehicleMode::Flight) {
+        vehicle.wheelPositions = {{0, -0.5f, 2.2f}, {-1.4f, -0.5f, -0.6f}, {1.4f, -0.5f, -0.6f}};
+        vehicle.suspensionDistance = 0.5f;
+    }
+    o.add_component<game::BasicInput>().accelAxis = "Vertical";
+}
+void fit_truck(GameObject& o) { fit_vehicle(o, platform::VehicleMode::Ground); }
+void fit_plane(GameObject& o) { fit_vehicle(o, platform::VehicleMode::Flight); }
+
+class ATotalledVehicle : public testing::TestWithParam<Ride> {};
+
+TEST_P(ATotalledVehicle, IsDrivenNoFurtherWithTheThrottleStillHeld) {
+    const Ride& r = GetParam();
+    vehicle_test::DrivingWorld s;
+    GameObject& o = s.make_body("vehicle", r.at, r.size, r.mass);
+    o.set_tag("Player");
+    r.fit(o);
+    auto& health = o.add_component<game::HealthScript>();
+    health.startingHealth = 100;
+    s.run(1);  // settle on the wheels
+    s.world.system<platform::Input>().set_axis("Vertical", 1);
+    const auto travelled = [&](double seconds) {
+        const Vec3 from = o.transform().position();
+        s.run(seconds);
+        return glm::distance(o.transform().position(), from);
+    };
+    ASSERT_GT(travelled(1.5), 1) << "driven on the key";
+
+    health.Damage(60);  // counted twice: below 0
+    ASSERT_FALSE(health.enabled());
+    s.run(6);  // the wreck slides to a stop
+    EXPECT_LT(travelled(2), 0.2f) << "still driven with the key held";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ATotalledVehicle,
+    testing::Values(Ride{"Car", {0, 0.75f, 0}, {1.8f, 0.8f, 4.2f}, 1200, fit_car},
+                    Ride{"Motorbike", {0, 0.7f, 0}, {0.4f, 0.8f, 1.8f}, 220, fit_bike},
+                    Ride{"HeavyTruck", {0, 0.75f, 0}, {1.8f, 0.8f, 4.2f}, 1500, fit_truck},
+                    Ride{"Plane", {0, 1.2f, 0}, {1.2f, 1, 6}, 900, fit_plane}),
+    [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace
