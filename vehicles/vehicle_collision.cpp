@@ -146,6 +146,8 @@ void VehicleCollision::on_trigger_enter(platform::Collider& other_collider) {
 }
 
 void VehicleCollision::on_trigger_stay(platform::Collider& other_collider) {
+    // A level won or lost stays so: its zones fill no gauge and hand over no vehicle.
+    if (level_decided()) return;
     platform::GameObject& zone = other_collider.game_object();
     const float speed = current_speed();
     if (zone.compare_tag("Target") && speed < kParkingSpeed && !trigcompleted) {
@@ -162,8 +164,12 @@ void VehicleCollision::on_trigger_stay(platform::Collider& other_collider) {
 
 void VehicleCollision::on_trigger_exit(platform::Collider& other_collider) {
     set_gauge(0);
-    if (is_zone(other_collider.game_object()) && gameManager) gameManager->allowTimer = true;
+    // The clock an ending stopped stays stopped.
+    if (is_zone(other_collider.game_object()) && gameManager && !level_decided())
+        gameManager->allowTimer = true;
 }
+
+bool VehicleCollision::level_decided() const { return gameManager && gameManager->ended; }
 
 bool VehicleCollision::gauge_step() {
     if (!parkingSplash) return false;

@@ -65,6 +65,8 @@ private:
     void take_damage();
     void show_hit_points();
     void start_ending(const char* sequence);
+    // The level has been won or lost: an ending has begun.
+    bool level_decided() const;
     void fail_level(LevelLoss why);
     // One physics step's worth of the parking gauge, at most once a step; true when it has just
     // become full.

@@ -456,6 +456,48 @@ TEST_F(HandOverTest, TwoPickupsRelayFromTheCarToTheTruckToTheBike) {
     EXPECT_FLOAT_EQ(gauge(), 0);
 }
 
+// The level is decided while the vehicle stands in its hand-over zone, three seconds into the
+// gauge: lost (in the water, or out of time) or won (the last enemy falls).
+struct Decided {
+    const char* how;
+    void (*end)(game::GameManagerScript&);
+};
+
+class AfterTheLevelIsDecided : public HandOverTest, public testing::WithParamInterface<Decided> {};
+
+TEST_P(AfterTheLevelIsDecided, NoVehicleIsHandedOverAndTheClockStaysStopped) {
+    gm->allowTimer = true;
+    GameObject& next = add_vehicle(game::VehicleType::Bike);
+    int fired = 0;
+    vc->OnTrg.add_listener([&] { ++fired; });
+    auto& zone = thing("Target", true);
+    vc->on_trigger_enter(zone);
+    stay(zone, 0, 150);
+    GetParam().end(*gm);
+    ASSERT_TRUE(gm->ended);
+    stay(zone, 0, 100);  // long past a full gauge
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(vc->trigcompleted);
+    EXPECT_EQ(gm->currentPickup, 0);
+    EXPECT_NE(gm->Vehicle.get(), &next);
+    EXPECT_FALSE(next.active_self());
+    EXPECT_FALSE(next.get_component<platform::BikeController>()->enabled());
+    EXPECT_TRUE(zone.game_object().active_self());
+    EXPECT_FALSE(vc->target2->active_self());
+    EXPECT_TRUE(vc->enabled());
+    EXPECT_TRUE(reader->enabled());
+    // Driving out of the zone does not start the clock again.
+    vc->on_trigger_exit(zone);
+    EXPECT_FALSE(gm->allowTimer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AfterTheLevelIsDecided,
+    testing::Values(Decided{"InTheWater", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::InWater); }},
+                    Decided{"OutOfTime", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::TimeUp); }},
+                    Decided{"Won", [](game::GameManagerScript& m) { m.start_routine("LevelComplete"); }}),
+    [](const auto& info) { return std::string(info.param.how); });
+
 TEST_F(HandOverTest, AMissingNextVehicleIsLoggedAndNothingMoves) {
     // Pickups says a hand-over is due, but the level lists no further vehicle.
     stay(thing("Target", true), 0, 201);
