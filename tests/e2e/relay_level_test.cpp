@@ -1,7 +1,8 @@
 // Level 9, the relay under fire, played through the binary: the car parks in its bay and hands
 // over to the truck, the truck tows its trailer through the ambush to the depot and hands over to
 // the motorbike, the bike rides to the finish. The loss comes from nudging the fuel drums beside
-// the car's bay; the trailer folding into its truck costs no hit points.
+// the car's bay, and the wreck left standing in the bay hands over to nobody; the trailer folding
+// into its truck costs no hit points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +111,14 @@ TEST_F(RelayLevel, TouchingTheFuelDrumsBesideTheBayBlowsTheCarUpAndPaysNothing) 
     EXPECT_FALSE(prefs.contains("completed9"));
     EXPECT_FALSE(prefs.contains("LevelsUnlocked"));
     EXPECT_EQ(prefs.value("GetCoins", 0), 100);  // only the coin picked up on the road
+    // The wreck stood on in the bay, but the lost level handed over to no truck.
+    const float wreck_z = watched(report, "Car")["position"][2].get<float>();
+    EXPECT_GT(wreck_z, -83);
+    EXPECT_LT(wreck_z, -73);
+    EXPECT_TRUE(watched_active(report, "CarBay"));
+    EXPECT_FALSE(watched_active(report, "Truck"));
+    EXPECT_TRUE(watched_active(report, "CarCamera"));
+    EXPECT_FALSE(watched_active(report, "TruckCamera"));
 }
 
 TEST_F(RelayLevel, TheTrailerFoldingIntoItsTruckCostsNoHitPoints) {
