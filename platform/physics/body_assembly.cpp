@@ -18,6 +18,9 @@ void PhysicsWorld::Impl::build_own(ColliderSlot& slot) {
     o.setUserPointer(&slot);
     o.setUserIndex(kColliderOwner);
     int flags = slot.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    // A triangle mesh's contacts are smoothed over the seams between its triangles.
+    if (slot.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     short group = kStaticGroup, mask = kDefaultGroup | kKinematicGroup;
     if (slot.body) {
         // Carried by a body: moved by us, never by Bullet, and always awake.

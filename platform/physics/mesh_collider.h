@@ -1,8 +1,9 @@
 #pragma once
 // A triangle mesh: `vertices` in the object's frame and `triangles`, three vertex indices each.
 // On a static object it is the exact surface (terrain, ramps, buildings); on a body, which must
-// stay convex to tumble, its convex hull. A mesh with an index out of range collides with nothing
-// and is reported once in the log.
+// stay convex to tumble, its convex hull. Its triangles may be wound either way, and a body sliding
+// from one onto the next crosses the seam as if the two were one face. A mesh with an index out of
+// range collides with nothing and is reported once in the log.
 #include <vector>
 
 #include "platform/physics/collider.h"

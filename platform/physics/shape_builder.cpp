@@ -1,4 +1,7 @@
 // Bullet shapes from colliders: boxes, spheres, capsules, convex hulls and triangle meshes.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +12,34 @@
 namespace platform {
 
 using namespace physics_detail;
+
+namespace {
+
+// Where two triangles of a mesh meet, Bullet takes the contact of a box lying across the shared
+// edge to be with the edge alone and pushes the box off square to it: a car bottoming out on a
+// ramp of two triangles is slewed sideways by the seam down its slope. A mesh shape keeps how its
+// triangles meet, so that a contact near a seam is turned back to the faces either side of it.
+class SeamlessMeshShape final : public btBvhTriangleMeshShape {
+public:
+    explicit SeamlessMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true) {
+        btGenerateInternalEdgeInfo(this, &seams_);
+    }
+
+private:
+    btTriangleInfoMap seams_;
+};
+
+// Bullet calls this for every contact point it finds on a mesh's collision object, the triangle
+// touched second. Both faces of a triangle are smoothed alike, so a mesh may be wound either way.
+bool smooth_mesh_seam(btManifoldPoint& contact, const btCollisionObjectWrapper* other, int, int,
+                      const btCollisionObjectWrapper* triangle, int part, int index) {
+    btAdjustInternalEdgeContacts(
+        contact, triangle, other, part, index,
+        BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED);
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::make_shape(ColliderSlot& slot, bool convex) {
     const ShapeDesc& d = slot.desc;
@@ -81,7 +112,9 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::make_mesh(ColliderSlot& sl
     part.m_vertexType = sizeof(btScalar) == sizeof(double) ? PHY_DOUBLE : PHY_FLOAT;
     slot.mesh = std::make_unique<btTriangleIndexVertexArray>();
     slot.mesh->addIndexedMesh(part, PHY_INTEGER);
-    return std::make_unique<btBvhTriangleMeshShape>(slot.mesh.get(), true);
+    static const bool seams_smoothed = (gContactAddedCallback = smooth_mesh_seam, true);
+    (void)seams_smoothed;
+    return std::make_unique<SeamlessMeshShape>(slot.mesh.get());
 }
 
 void PhysicsWorld::Impl::read_shape(ColliderSlot& slot) {
