@@ -19,8 +19,6 @@ constexpr platform::Color kAmber{1.0f, 0.78f, 0.25f, 1};
 constexpr platform::Color kGreen{0.45f, 0.95f, 0.45f, 1};
 constexpr platform::Color kRed{1.0f, 0.55f, 0.5f, 1};
 
-constexpr float kDegrees = 57.29578f;
-
 }  // namespace
 
 TOLVANEER_DESCRIBE(GlidePathCue, "GlidePathCue") {
@@ -53,13 +51,13 @@ GlideReading read_glide_path(const PlaneState& plane, const platform::Vec3& thre
     r.slow_enough = plane.speed <= g.touchdownSpeed;
     if (r.distance <= 0 || r.distance > g.approachDistance || height <= g.minHeight) return r;
     // Only a plane lined up with this runway is on its approach.
-    if (sideways > g.corridorWidth + r.distance * std::tan(g.corridorAngle / kDegrees)) return r;
+    if (sideways > g.corridorWidth + r.distance * std::tan(glm::radians(g.corridorAngle))) return r;
     // Nor is one lined up but flying across the approach or away from the runway.
     const platform::Vec3 heading(plane.nose.x, 0, plane.nose.z);
     if (glm::length(heading) < 1e-6f ||
-        glm::dot(glm::normalize(heading), along) < std::cos(g.headingTolerance / kDegrees))
+        glm::dot(glm::normalize(heading), along) < std::cos(glm::radians(g.headingTolerance)))
         return r;
-    r.angle = std::atan2(height, r.distance) * kDegrees;
+    r.angle = glm::degrees(std::atan2(height, r.distance));
     const float off = r.angle - g.glideAngle;
     r.state = off > g.tolerance    ? GlideState::Above
               : off < -g.tolerance ? GlideState::Below

@@ -11,6 +11,10 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
+// m/s²: how fast anything falls, the pull the physics world simulates and what the game's own
+// sums about falling and lift work with.
+inline constexpr float kStandardGravity = 9.81f;
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(const Color&, const Color&) = default;

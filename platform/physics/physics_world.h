@@ -40,7 +40,7 @@ inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
 
 class PhysicsWorld : public System {
 public:
-    static constexpr float kGravity = -9.81f;
+    static constexpr float kGravity = -kStandardGravity;
     static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
     explicit PhysicsWorld(World& world);

@@ -14,7 +14,6 @@ namespace platform {
 namespace {
 
 constexpr float kConeDegrees = 25;
-constexpr float kGravity = 9.81f;
 
 }  // namespace
 
@@ -79,7 +78,7 @@ void ParticleSystem::emit(int count) {
 void ParticleSystem::update() {
     const float dt = static_cast<float>(world().time().delta);
     if (dt <= 0) return;
-    const Vec3 gravity(0, -kGravity * gravity_modifier, 0);
+    const Vec3 gravity(0, -kStandardGravity * gravity_modifier, 0);
     std::erase_if(particles_, [&](Particle& p) {
         p.age += dt;
         if (p.age >= p.lifetime) return true;

@@ -38,10 +38,7 @@ TOLVANEER_DESCRIBE(BikeController, "BikeController") {
 
 Rigidbody* BikeController::body() const { return get_component<Rigidbody>(); }
 
-float BikeController::forward_speed() const {
-    Rigidbody* rb = body();
-    return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.0f;
-}
+float BikeController::forward_speed() const { return platform::forward_speed(body()); }
 
 float BikeController::lean_degrees() const {
     // Roll about the bike's own forward axis: the right side going down is a lean to the right.

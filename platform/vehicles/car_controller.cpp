@@ -43,15 +43,9 @@ void CarController::move(float steer, float accel, float footbrake, float handbr
 
 Rigidbody* CarController::body() const { return get_component<Rigidbody>(); }
 
-float CarController::forward_speed() const {
-    Rigidbody* rb = body();
-    return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.0f;
-}
+float CarController::forward_speed() const { return platform::forward_speed(body()); }
 
-float CarController::speed() const {
-    Rigidbody* rb = body();
-    return rb ? glm::length(rb->velocity()) : 0.0f;
-}
+float CarController::speed() const { return platform::speed(body()); }
 
 void CarController::start() {
     SuspensionSetup s;

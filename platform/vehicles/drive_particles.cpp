@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "platform/type_info.h"
+#include "platform/vehicles/driving_feel.h"
 
 namespace platform {
 
@@ -27,7 +28,7 @@ void DriveParticles::start() {
 }
 
 float DriveParticles::rate() const {
-    const float speed = body_ ? glm::length(body_->velocity()) : 0;
+    const float speed = platform::speed(body_.get());
     const float dust = vehicle_.grounded() ? std::max(speed - minSpeed, 0.0f) * speedRate : 0;
     return idleRate + std::clamp(vehicle_.throttle(), 0.0f, 1.0f) * throttleRate + dust;
 }

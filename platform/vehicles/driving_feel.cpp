@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/game_object.h"
+#include "platform/physics/rigidbody.h"
+
 namespace platform {
 
 namespace {
-constexpr float kGravity = 9.81f;
 constexpr float kUprightShare = 0.6f;
 }  // namespace
 
@@ -19,8 +21,14 @@ float upright_cornering(const std::vector<Vec3>& mounts, float wheel_radius, flo
     }
     // A single track (a bike) is held up by its rider, not its wheels.
     if (half_track < 0.05f || grip_height < 0.05f) return grip_limit;
-    return std::min(grip_limit, kUprightShare * kGravity * half_track / grip_height);
+    return std::min(grip_limit, kUprightShare * kStandardGravity * half_track / grip_height);
 }
+
+float forward_speed(const Rigidbody* body) {
+    return body ? glm::dot(body->velocity(), body->transform().forward()) : 0.0f;
+}
+
+float speed(const Rigidbody* body) { return body ? glm::length(body->velocity()) : 0.0f; }
 
 bool ReverseGate::open(float pedal, float forward, float dt) {
     if (pedal <= 0) {

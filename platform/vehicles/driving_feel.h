@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Rigidbody;
+
 // m/s: slower than this a vehicle is at a standstill. A held brake (or reverse) brakes until
 // then and only then drives backwards; a held throttle does the same rolling backwards.
 inline constexpr float kStandstillSpeed = 0.15f;
@@ -31,5 +33,10 @@ private:
 // outer wheels holds the body down. A share of it leaves room for bumps and the springs' lean;
 // the result is at most `grip_limit`.
 float upright_cornering(const std::vector<Vec3>& mounts, float wheel_radius, float grip_limit);
+
+// m/s along the body's own forward axis, negative rolling backwards; 0 without a body.
+float forward_speed(const Rigidbody* body);
+// m/s whichever way the body moves; 0 without a body.
+float speed(const Rigidbody* body);
 
 }  // namespace platform

@@ -19,7 +19,6 @@ constexpr float kReverseShare = 0.5f;      // reverse pulls with half the first 
 constexpr float kReverseTopShare = 0.25f;  // and tops out at a quarter of the top speed
 constexpr float kAttitudeResponse = 5;     // per second: how fast the plane takes up its turn rates
 constexpr float kNoseAlignment = 1.5f;     // per second: how fast the flight path follows the nose
-constexpr float kGravity = 9.81f;
 constexpr float kBankResponse = 2;     // per second: how fast the wings take up the steered bank
 constexpr float kHeadingHold = 2;      // per second: how fast the wheels take out a heading error
 constexpr float kWheelRolling = 0.3f;  // m/s²: a plane's wheels roll freely, but not for ever
@@ -62,15 +61,9 @@ TOLVANEER_DESCRIBE(VehicleController, "VehicleController") {
 
 Rigidbody* VehicleController::body() const { return get_component<Rigidbody>(); }
 
-float VehicleController::forward_speed() const {
-    Rigidbody* rb = body();
-    return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.0f;
-}
+float VehicleController::forward_speed() const { return platform::forward_speed(body()); }
 
-float VehicleController::speed() const {
-    Rigidbody* rb = body();
-    return rb ? glm::length(rb->velocity()) : 0.0f;
-}
+float VehicleController::speed() const { return platform::speed(body()); }
 
 void VehicleController::press_upshift() {
     gear_ = gear_ < 0 ? 1 : std::min(gear_ + 1, std::max(gearCount, 1));
@@ -210,7 +203,7 @@ void VehicleController::fly(Rigidbody& rb, float dt) {
 
     const float flying = std::max(landingGearDown ? flapsFlyingSpeed : flyingSpeed, 0.1f);
     const float lift_share = std::min((airspeed / flying) * (airspeed / flying), maxLift);
-    rb.add_force(t.up() * kGravity * lift_share, ForceMode::Acceleration);
+    rb.add_force(t.up() * kStandardGravity * lift_share, ForceMode::Acceleration);
 
     // The flight path bends towards the nose as far as the wings carry, keeping the speed.
     const float speed = glm::length(v);

@@ -10,6 +10,7 @@
 #include "platform/type_info.h"
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/driving_feel.h"
 #include "platform/vehicles/follow_math.h"
 #include "platform/world.h"
 
@@ -42,10 +43,7 @@ void VehicleSound::start() {
     body_ = game_object().get_component<Rigidbody>();
 }
 
-
-float VehicleSound::forward_speed() const {
-    return body_ ? glm::dot(body_->velocity(), transform().forward()) : 0;
-}
+float VehicleSound::forward_speed() const { return platform::forward_speed(body_.get()); }
 
 void VehicleSound::update() {
     const bool paused = world().time().scale <= 0;
