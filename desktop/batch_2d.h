@@ -19,8 +19,8 @@ namespace desktop {
 
 enum class Fill2D { Solid = 0, Glyph = 1, Glow = 2 };
 
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Middle, Bottom };
+enum class HAlign { Left, Center, Right };  // in this order: a text anchor's column
+enum class VAlign { Top, Middle, Bottom };  // and its row
 
 class Batch2D {
 public:

@@ -38,26 +38,16 @@ const platform::GameObject* parent_of(const platform::GameObject& o) {
     return p ? &p->game_object() : nullptr;
 }
 
+// A text's anchors run left to right along a row, then row by row from the top, in the order the
+// aligns list their columns and rows.
 HAlign h_align(platform::TextAlignment a) {
-    switch (static_cast<int>(a) % 3) {
-        case 1:
-            return HAlign::Center;
-        case 2:
-            return HAlign::Right;
-        default:
-            return HAlign::Left;
-    }
+    const int column = static_cast<int>(a) % 3;
+    return column > 0 ? static_cast<HAlign>(column) : HAlign::Left;
 }
 
 VAlign v_align(platform::TextAlignment a) {
-    switch (static_cast<int>(a) / 3) {
-        case 1:
-            return VAlign::Middle;
-        case 2:
-            return VAlign::Bottom;
-        default:
-            return VAlign::Top;
-    }
+    const int row = static_cast<int>(a) / 3;
+    return row > 0 && row < 3 ? static_cast<VAlign>(row) : VAlign::Top;
 }
 
 // Where a ray from the rect's centre at `angle` (radians, counter-clockwise from +x) leaves it.
@@ -76,17 +66,16 @@ void UiRenderer::draw_image(Batch2D& batch, const platform::Image& image, const 
     const float f = image.fill_amount();
     if (f <= 0) return;
     switch (image.fillMethod) {
-        case platform::FillMethod::Horizontal: {
-            Rect r = px;
-            r.width = px.width * f;
-            if (image.fillOrigin == 1) r.x = px.x_max() - r.width;
-            batch.rect(r, color);
-            return;
-        }
+        case platform::FillMethod::Horizontal:
         case platform::FillMethod::Vertical: {
+            // A bar along one axis, grown from its low end or, for origin 1, its high end.
+            const bool across = image.fillMethod == platform::FillMethod::Horizontal;
             Rect r = px;
-            r.height = px.height * f;
-            if (image.fillOrigin == 1) r.y = px.y_max() - r.height;
+            float& start = across ? r.x : r.y;
+            float& length = across ? r.width : r.height;
+            const float end = start + length;
+            length *= f;
+            if (image.fillOrigin == 1) start = end - length;
             batch.rect(r, color);
             return;
         }

@@ -4,13 +4,8 @@
 
 namespace {
 
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
+using namespace physics_test;
 using platform::ForceMode;
-using platform::GameObject;
-using platform::Rigidbody;
-using platform::Vec3;
-using testing_support::TestWorld;
 
 constexpr float kDt = 0.02f;
 

@@ -8,12 +8,7 @@
 
 namespace {
 
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
-using platform::GameObject;
-using platform::Rigidbody;
-using platform::Vec3;
-using testing_support::TestWorld;
+using namespace physics_test;
 
 // A 20 m floor whose top is at y = 0, and a one-metre box above it.
 struct Drop {

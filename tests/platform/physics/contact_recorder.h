@@ -15,6 +15,13 @@
 
 namespace physics_test {
 
+// The engine's names every physics test works with; a test takes them all with
+// `using namespace physics_test;`.
+using platform::GameObject;
+using platform::Rigidbody;
+using platform::Vec3;
+using testing_support::TestWorld;
+
 struct Message {
     std::string kind;   // "collision", "enter", "stay", "exit"
     std::string other;  // the other collider's object

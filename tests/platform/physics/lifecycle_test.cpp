@@ -4,13 +4,8 @@
 
 namespace {
 
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
-using platform::GameObject;
+using namespace physics_test;
 using platform::Ref;
-using platform::Rigidbody;
-using platform::Vec3;
-using testing_support::TestWorld;
 
 // A box dropped on a floor; someone acts inside a collision handler.
 struct Impact {

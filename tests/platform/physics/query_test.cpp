@@ -6,12 +6,8 @@
 
 namespace {
 
-using physics_test::kStepFrame;
+using namespace physics_test;
 using platform::Collider;
-using platform::GameObject;
-using platform::Rigidbody;
-using platform::Vec3;
-using testing_support::TestWorld;
 
 // Along +x from the origin: a trigger at 3, a crate on layer 8 at 5 and a wall on layer 9 at 10.
 struct Range {

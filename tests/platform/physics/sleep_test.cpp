@@ -11,12 +11,7 @@
 
 namespace {
 
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
-using platform::GameObject;
-using platform::Rigidbody;
-using platform::Vec3;
-using testing_support::TestWorld;
+using namespace physics_test;
 
 // A crate asleep on the floor in the middle of a zone, after 300 steps.
 struct CrateAsleepInAZone {

@@ -4,12 +4,7 @@
 
 namespace {
 
-using physics_test::ContactRecorder;
-using physics_test::kStepFrame;
-using platform::GameObject;
-using platform::Rigidbody;
-using platform::Vec3;
-using testing_support::TestWorld;
+using namespace physics_test;
 
 // A ball moving down at 5 m/s (0.1 m a step) through a 2 m trigger box around the origin.
 // Bullet finds contacts at the poses a step starts from: the ball starts step n at
