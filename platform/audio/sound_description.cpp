@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/util/description_file.h"
 #include "platform/util/number_text.h"
 
 namespace platform {
@@ -17,10 +18,7 @@ constexpr std::array<std::pair<const char*, Waveform>, 5> kWaveforms{
      {"sawtooth", Waveform::Sawtooth},
      {"noise", Waveform::Noise}}};
 
-// A fault in one key of one sound; turned into the message by parse_sounds.
-struct Fault {
-    std::string text;
-};
+using Fault = EntryFault;
 
 float number(const nlohmann::json& o, const char* key, float min, float max, float fallback,
              bool required) {
@@ -35,14 +33,6 @@ float number(const nlohmann::json& o, const char* key, float min, float max, flo
         throw Fault{std::string("\"") + key + "\": expected a number from " + to_text(min) +
                     " to " + to_text(max)};
     return static_cast<float>(d);
-}
-
-void only_keys(const nlohmann::json& o, std::initializer_list<const char*> keys) {
-    for (const auto& [key, _] : o.items()) {
-        bool known = false;
-        for (const char* k : keys) known = known || key == k;
-        if (!known) throw Fault{"unknown key \"" + key + "\""};
-    }
 }
 
 SoundDescription read_sound(const std::string& name, const nlohmann::json& o) {
@@ -101,23 +91,7 @@ SoundDescription read_sound(const std::string& name, const nlohmann::json& o) {
 
 bool parse_sounds(const nlohmann::json& file, std::vector<SoundDescription>& out,
                   std::string& error) {
-    if (!file.is_object() || !file.contains("sounds") || !file["sounds"].is_object() ||
-        file.size() != 1) {
-        error = "expected {\"sounds\": {\"name\": {...}, ...}}";
-        return false;
-    }
-    std::vector<SoundDescription> sounds;
-    for (const auto& [name, value] : file["sounds"].items()) {
-        try {
-            if (name.empty()) throw Fault{"a sound needs a name"};
-            sounds.push_back(read_sound(name, value));
-        } catch (const Fault& f) {
-            error = "sound \"" + name + "\": " + f.text;
-            return false;
-        }
-    }
-    out = std::move(sounds);
-    return true;
+    return read_description_file(file, "sounds", "sound", read_sound, out, error);
 }
 
 const char* waveform_name(Waveform w) {

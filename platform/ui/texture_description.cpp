@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/util/description_file.h"
+
 namespace platform {
 
 namespace {
 
-struct Fault {
-    std::string text;
-};
+using Fault = EntryFault;
 
 constexpr std::pair<const char*, TextureShape> kShapes[] = {{"square", TextureShape::Square},
                                                             {"disc", TextureShape::Disc},
@@ -34,9 +34,7 @@ void numbers(const nlohmann::json& v, const char* key, std::size_t count, float 
 
 TextureDescription read_texture(const std::string& name, const nlohmann::json& o) {
     if (!o.is_object()) throw Fault{"expected an object"};
-    for (const auto& [key, _] : o.items())
-        if (key != "size" && key != "shape" && key != "color" && key != "thickness")
-            throw Fault{"unknown key \"" + key + "\""};
+    only_keys(o, {"size", "shape", "color", "thickness"});
     TextureDescription t;
     t.name = name;
     if (!o.contains("size")) throw Fault{"\"size\" is missing"};
@@ -69,23 +67,7 @@ TextureDescription read_texture(const std::string& name, const nlohmann::json& o
 
 bool parse_textures(const nlohmann::json& file, std::vector<TextureDescription>& out,
                     std::string& error) {
-    if (!file.is_object() || file.size() != 1 || !file.contains("textures") ||
-        !file["textures"].is_object()) {
-        error = "expected {\"textures\": {\"name\": {...}, ...}}";
-        return false;
-    }
-    std::vector<TextureDescription> textures;
-    for (const auto& [name, value] : file["textures"].items()) {
-        try {
-            if (name.empty()) throw Fault{"a texture needs a name"};
-            textures.push_back(read_texture(name, value));
-        } catch (const Fault& f) {
-            error = "texture \"" + name + "\": " + f.text;
-            return false;
-        }
-    }
-    out = std::move(textures);
-    return true;
+    return read_description_file(file, "textures", "texture", read_texture, out, error);
 }
 
 }  // namespace platform
