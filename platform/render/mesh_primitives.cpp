@@ -97,7 +97,11 @@ Mesh make_plane(const Vec3& size, int subdivisions) {
 
 Mesh make_cylinder(const Vec3& size, int subdivisions) {
     const int s = clamp_subdivisions(subdivisions);
-    const int sides = 8 * s;
+    return make_cylinder(size, s, s);
+}
+
+Mesh make_cylinder(const Vec3& size, int subdivisions, int rows) {
+    const int sides = 8 * clamp_subdivisions(subdivisions), s = clamp_subdivisions(rows);
     const Vec3 h = size * 0.5f;
     Builder b;
     const auto ring_point = [&](int i, float y) {

@@ -28,6 +28,9 @@ struct PrimitiveDef {
 Mesh make_box(const Vec3& size, int subdivisions = 1);
 Mesh make_plane(const Vec3& size, int subdivisions = 1);
 Mesh make_cylinder(const Vec3& size, int subdivisions = 1);
+// A cylinder of 8 × `subdivisions` sides cut into `rows` rows (1 to kMaxSubdivisions) along its
+// height instead: a straight wall looks the same in one row.
+Mesh make_cylinder(const Vec3& size, int subdivisions, int rows);
 Mesh make_sphere(const Vec3& size, int subdivisions = 1);
 Mesh make_primitive(const PrimitiveDef& shape_def);
 

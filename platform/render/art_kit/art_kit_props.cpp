@@ -1,5 +1,7 @@
 // Scenery of the art kit. Props stand on y = 0 (their base) unless said otherwise; painted marks
-// lie a few millimetres above their surface so they never flicker into it.
+// lie a few millimetres above their surface so they never flicker into it. Only faces that can be
+// seen are built: nothing that stands on the ground has an underside, a mark is its top, a pane on
+// a wall its front, and a face against a neighbour is left out.
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -27,10 +29,12 @@ Vec3 or_default(const Vec3& size, const Vec3& fallback) {
             size.z > 0 ? size.z : fallback.z};
 }
 
-// A flat mark of `w` × `l` metres on a surface at height `y`.
+constexpr unsigned kStanding = kEverySide & ~kBottom;
+
+// A flat mark of `w` × `l` metres on a surface at height `y`: one face, lit from above.
 void mark(ModelBuilder& b, float x, float y, float z, float w, float l, const Color& c,
           float degrees = 0) {
-    b.add(make_box({w, 0.01f, l}), {x, y + kMark, z}, c, {0, degrees, 0});
+    b.add(make_box({w, 0.01f, l}), {x, y + kMark, z}, c, {0, degrees, 0}, kTop);
 }
 
 // One digit of seven segments painted flat, `h` metres tall along +z, its centre at (x, z).
@@ -58,20 +62,24 @@ Mesh road(const Vec3& asked) {
     const Vec3 size = or_default(asked, {10, 0.1f, 40});
     ModelBuilder b;
     const float top = size.y / 2;
-    b.add(make_box(size), {0, 0, 0}, kAsphalt);
+    b.add(make_box(size), {0, 0, 0}, kAsphalt, {}, kStanding);  // half sunk into the ground
     const float half = size.x / 2;
     for (float side : {-1.0f, 1.0f}) mark(b, side * (half - 0.45f), top, 0, 0.15f, size.z, kLine);
     // Dashed centre line, 3 m on and 3 m off.
     const int dashes = std::max(1, static_cast<int>(size.z / 6));
     for (int i = 0; i < dashes; ++i) mark(b, 0, top, -size.z / 2 + 6 * (i + 0.5f), 0.15f, 3, kLine);
-    // Kerbs, red and white by the metre.
+    // Kerbs, red and white by the metre: a run of blocks end to end, so only the run's two ends
+    // show an end face.
     const int blocks = std::max(1, static_cast<int>(size.z));
     const float block = size.z / static_cast<float>(blocks);
-    for (int i = 0; i < blocks; ++i)
+    for (int i = 0; i < blocks; ++i) {
+        const unsigned faces =
+            kTop | kLeft | kRight | (i == 0 ? kBack : 0u) | (i == blocks - 1 ? kFront : 0u);
         for (float side : {-1.0f, 1.0f})
             b.add(make_box({0.35f, 0.15f, block}),
                   {side * (half - 0.17f), top + 0.07f, -size.z / 2 + block * (i + 0.5f)},
-                  i % 2 ? kLine : kKerbRed);
+                  i % 2 ? kLine : kKerbRed, {}, faces);
+    }
     return b.finish();
 }
 
@@ -79,7 +87,7 @@ Mesh runway(const Vec3& asked) {
     const Vec3 size = or_default(asked, {30, 0.1f, 300});
     ModelBuilder b;
     const float top = size.y / 2, half_w = size.x / 2, half_l = size.z / 2;
-    b.add(make_box(size), {0, 0, 0}, own(0.16f, 0.16f, 0.17f));
+    b.add(make_box(size), {0, 0, 0}, own(0.16f, 0.16f, 0.17f), {}, kStanding);
     for (float side : {-1.0f, 1.0f}) mark(b, side * (half_w - 0.6f), top, 0, 0.4f, size.z, kLine);
     const int dashes = std::max(1, static_cast<int>((size.z - 90) / 30));
     for (int i = 0; i < dashes; ++i)
@@ -102,7 +110,8 @@ Mesh runway(const Vec3& asked) {
 
 Mesh tree(const Vec3& size) {
     ModelBuilder b;
-    b.add(make_cylinder({0.4f, 2.4f, 0.4f}, 1), {0, 1.2f, 0}, kWood);
+    // The trunk's ends are in the ground and in the leaves.
+    b.add(make_cylinder({0.4f, 2.4f, 0.4f}, 1), {0, 1.2f, 0}, kWood, {}, kEverySide & ~(kTop | kBottom));
     b.add(make_sphere({3.2f, 2.6f, 3.2f}, 1), {0, 3.2f, 0}, kLeaves);
     b.add(make_sphere({2.4f, 2.2f, 2.4f}, 1), {0, 4.6f, 0}, own(0.22f, 0.58f, 0.24f));
     b.add(make_sphere({1.4f, 1.4f, 1.4f}, 1), {0, 5.7f, 0}, own(0.26f, 0.64f, 0.28f));
@@ -115,7 +124,7 @@ Mesh tree(const Vec3& size) {
 Mesh building(const Vec3& asked) {
     const Vec3 size = or_default(asked, {10, 12, 10});
     ModelBuilder b;
-    b.add(make_box(size), {0, size.y / 2, 0}, paint());
+    b.add(make_box(size), {0, size.y / 2, 0}, paint(), {}, kStanding & ~kTop);  // roofed
     b.add(make_box({size.x + 0.4f, 0.4f, size.z + 0.4f}), {0, size.y + 0.2f, 0},
           own(0.3f, 0.3f, 0.32f));
     // Windows on every face, a floor every 3 m, one every 2.5 m along the wall.
@@ -133,10 +142,13 @@ Mesh building(const Vec3& asked) {
                 const Vec3 at = along_x ? Vec3(u, y, sign * (depth + 0.02f))
                                         : Vec3(sign * (depth + 0.02f), y, u);
                 const Vec3 pane = along_x ? Vec3(1.2f, 1.4f, 0.06f) : Vec3(0.06f, 1.4f, 1.2f);
-                b.add(make_box(pane), at, kWindow);
+                const unsigned front = along_x ? (sign > 0 ? kFront : kBack)
+                                               : (sign > 0 ? kRight : kLeft);
+                b.add(make_box(pane), at, kWindow, {}, front);
             }
     }
-    b.add(make_box({1.4f, 2.2f, 0.08f}), {0, 1.1f, size.z / 2 + 0.03f}, own(0.3f, 0.2f, 0.12f));
+    b.add(make_box({1.4f, 2.2f, 0.08f}), {0, 1.1f, size.z / 2 + 0.03f}, own(0.3f, 0.2f, 0.12f), {},
+          kFront);
     return b.finish();
 }
 
@@ -146,7 +158,8 @@ Mesh fence(const Vec3& asked) {
     const int posts = std::max(2, static_cast<int>(size.x / 2) + 1);
     for (int i = 0; i < posts; ++i)
         b.add(make_box({0.12f, size.y, 0.12f}),
-              {-size.x / 2 + size.x * i / static_cast<float>(posts - 1), size.y / 2, 0}, kWood);
+              {-size.x / 2 + size.x * i / static_cast<float>(posts - 1), size.y / 2, 0}, kWood, {},
+              kStanding);
     for (float h : {0.4f, 0.85f})
         b.add(make_box({size.x, 0.1f, 0.06f}), {0, size.y * h, 0}, own(0.55f, 0.4f, 0.22f));
     return b.finish();
@@ -154,11 +167,12 @@ Mesh fence(const Vec3& asked) {
 
 Mesh lamp_post(const Vec3& size) {
     ModelBuilder b;
-    b.add(make_cylinder({0.3f, 0.3f, 0.3f}, 1), {0, 0.15f, 0}, kMetal);
-    b.add(make_cylinder({0.14f, 6.0f, 0.14f}, 1), {0, 3.0f, 0}, kMetal);
+    b.add(make_cylinder({0.3f, 0.3f, 0.3f}, 1), {0, 0.15f, 0}, kMetal, {}, kStanding);
+    b.add(make_cylinder({0.14f, 6.0f, 0.14f}, 1), {0, 3.0f, 0}, kMetal, {}, kStanding);  // in the base
     b.add(make_box({0.1f, 0.1f, 1.4f}), {0, 5.95f, 0.65f}, kMetal);
     b.add(make_box({0.4f, 0.15f, 0.6f}), {0, 5.85f, 1.3f}, kMetal);
-    b.add(make_box({0.3f, 0.05f, 0.5f}), {0, 5.76f, 1.3f}, own(1.0f, 0.95f, 0.7f));
+    b.add(make_box({0.3f, 0.05f, 0.5f}), {0, 5.76f, 1.3f}, own(1.0f, 0.95f, 0.7f), {},
+          kEverySide & ~kTop);  // its top is in the head
     return b.finish(size);
 }
 
@@ -182,17 +196,20 @@ Mesh ramp(const Vec3& asked) {
         const Vec3 at = glm::mix(Vec3(0, -y, -z), Vec3(0, y, z), t) + slope_up * 0.01f;
         const float pitch = -glm::degrees(std::atan2(size.y, size.z));
         b.add(make_box({size.x * 0.9f, 0.01f, size.z / stripes / 2}), at,
-              i % 2 ? kYellow : own(0.1f, 0.1f, 0.1f), {pitch, 0, 0});
+              i % 2 ? kYellow : own(0.1f, 0.1f, 0.1f), {pitch, 0, 0}, kTop);
     }
     return b.finish();
 }
 
 Mesh drum(const Vec3& size) {
     ModelBuilder b;
-    b.add(make_cylinder({0.6f, 0.9f, 0.6f}, 2), {0, 0.45f, 0}, paint());
+    b.add(make_cylinder({0.6f, 0.9f, 0.6f}, 2, 1), {0, 0.45f, 0}, paint(), {}, kStanding);
+    // Two bands, a centimetre proud of the wall: their ends would be rings that thin, left out.
     for (float h : {0.2f, 0.7f})
-        b.add(make_cylinder({0.62f, 0.05f, 0.62f}, 2), {0, h, 0}, paint(0.6f));
-    b.add(make_cylinder({0.1f, 0.03f, 0.1f}, 1), {0.15f, 0.91f, 0.1f}, kMetal);
+        b.add(make_cylinder({0.62f, 0.05f, 0.62f}, 2, 1), {0, h, 0}, paint(0.6f), {},
+              kEverySide & ~(kTop | kBottom));
+    b.add(make_cylinder({0.1f, 0.03f, 0.1f}, 1), {0.15f, 0.91f, 0.1f}, kMetal, {},
+          kStanding);  // the cap's underside is in the lid
     return b.finish(size);
 }
 

@@ -22,8 +22,8 @@ Mesh box(float x, float y, float z) { return make_box({x, y, z}); }
 // Lamps at the nose and the tail, `half_width` out from the centre line.
 void lamps(ModelBuilder& b, float half_width, float y, float front, float back) {
     for (float side : {-1.0f, 1.0f}) {
-        b.add(box(0.3f, 0.14f, 0.05f), {side * half_width, y, front}, kHeadlight);
-        b.add(box(0.3f, 0.12f, 0.05f), {side * half_width, y, back}, kTaillight);
+        b.add(box(0.3f, 0.14f, 0.05f), {side * half_width, y, front}, kHeadlight, {}, kFront);
+        b.add(box(0.3f, 0.12f, 0.05f), {side * half_width, y, back}, kTaillight, {}, kBack);
     }
 }
 
@@ -108,7 +108,7 @@ Mesh truck(const Vec3& size) {
     b.add(box(2.5f, 0.3f, 0.2f), {0, -0.4f, 3.0f}, kTrim);                     // bumper
     b.add(box(2.3f, 0.5f, 0.4f), {0, 1.85f, 2.0f}, paint(0.85f));              // roof spoiler
     b.add(box(1.2f, 0.35f, 4.6f), {0, -0.35f, -1.3f}, kTrim);                  // chassis
-    b.add(make_cylinder({0.7f, 0.15f, 0.7f}, 2), {0, -0.1f, -2.0f}, kChrome);  // fifth wheel
+    b.add(make_cylinder({0.7f, 0.15f, 0.7f}, 2, 1), {0, -0.1f, -2.0f}, kChrome);  // fifth wheel
     for (float side : {-1.0f, 1.0f}) {
         b.add(make_cylinder({0.14f, 2.0f, 0.14f}, 1), {side * 1.05f, 1.2f, 0.7f},
               kChrome);  // exhaust stacks
@@ -170,7 +170,7 @@ Mesh rider(const Vec3& size) {
 Mesh plane(const Vec3& size) {
     // A light propeller plane; the propeller is an object of its own so that it can turn.
     ModelBuilder b;
-    b.add(make_cylinder({1.1f, 6.0f, 1.1f}, 2), {0, 0, 0}, paint(), {90, 0, 0});  // fuselage
+    b.add(make_cylinder({1.1f, 6.0f, 1.1f}, 2, 1), {0, 0, 0}, paint(), {90, 0, 0});  // fuselage
     b.add(make_sphere({1.1f, 1.1f, 1.2f}, 2), {0, 0, 3.0f}, paint(0.9f));         // nose
     b.add(make_sphere({0.8f, 0.7f, 1.6f}, 2), {0, 0.55f, 0.8f}, kGlass);          // canopy
     b.add(box(9.0f, 0.14f, 1.5f), {0, 0.1f, 0.6f}, paint());                      // wings
@@ -188,8 +188,8 @@ Mesh plane(const Vec3& size) {
 Mesh wheel(const Vec3& size) {
     // Axle along x; the hub and its spokes show the wheel turning.
     ModelBuilder b;
-    b.add(make_cylinder({0.7f, 0.3f, 0.7f}, 2), {0, 0, 0}, kTyre, {0, 0, 90});
-    b.add(make_cylinder({0.42f, 0.32f, 0.42f}, 2), {0, 0, 0}, kChrome, {0, 0, 90});
+    b.add(make_cylinder({0.7f, 0.3f, 0.7f}, 2, 1), {0, 0, 0}, kTyre, {0, 0, 90});
+    b.add(make_cylinder({0.42f, 0.32f, 0.42f}, 2, 1), {0, 0, 0}, kChrome, {0, 0, 90});
     for (float angle : {0.0f, 60.0f, 120.0f})
         b.add(box(0.34f, 0.08f, 0.5f), {0, 0, 0}, kTrim, {angle, 0, 0});
     return b.finish(size);

@@ -1,6 +1,8 @@
 #include "platform/render/art_kit/model_builder.h"
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -11,15 +13,41 @@ uint32_t ModelBuilder::vertex(const Vec3& p, const Vec3& n, const Color& c) {
     return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
+namespace {
+
+constexpr uint32_t kUnused = ~0u;
+
+// The side a vertex normal points to when it lies along an axis, else 0.
+unsigned side_of(const Vec3& n) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(n[axis]) > 0.999f) return 1u << (2 * axis + (n[axis] > 0 ? 1 : 0));
+    return 0;
+}
+
+}  // namespace
+
 ModelBuilder& ModelBuilder::add(const Mesh& part, const Vec3& at, const Color& color,
-                                const Vec3& degrees) {
+                                const Vec3& degrees, unsigned sides) {
     const Quat turn = quat_from_euler(degrees);
-    const auto first = static_cast<uint32_t>(vertices_.size());
     const auto& normals = part.normals();
-    for (std::size_t i = 0; i < part.vertex_count(); ++i)
-        vertex(at + turn * part.vertices()[i],
-               turn * (i < normals.size() ? normals[i] : Vec3(0, 1, 0)), color);
-    for (uint32_t index : part.triangles()) triangles_.push_back(first + index);
+    const auto normal = [&](uint32_t i) { return i < normals.size() ? normals[i] : Vec3(0, 1, 0); };
+    const auto& t = part.triangles();
+    std::vector<std::size_t> kept;
+    std::vector<uint32_t> index(part.vertex_count(), kUnused);
+    for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
+        const unsigned side = side_of(normal(t[k]));
+        const bool flat = side != 0 && side == side_of(normal(t[k + 1])) &&
+                          side == side_of(normal(t[k + 2]));
+        if (flat && !(sides & side)) continue;
+        kept.push_back(k);
+        for (std::size_t c = k; c < k + 3; ++c) index[t[c]] = 0;
+    }
+    // The part's vertices that a kept face uses, in the part's order.
+    for (uint32_t i = 0; i < part.vertex_count(); ++i)
+        if (index[i] != kUnused)
+            index[i] = vertex(at + turn * part.vertices()[i], turn * normal(i), color);
+    for (std::size_t k : kept)
+        for (std::size_t c = k; c < k + 3; ++c) triangles_.push_back(index[t[c]]);
     return *this;
 }
 

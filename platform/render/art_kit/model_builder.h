@@ -12,11 +12,20 @@ constexpr Color own(float r, float g, float b) { return {r, g, b, 0}; }
 // The renderer's colour, darkened by `shade`.
 constexpr Color paint(float shade = 1) { return {shade, shade, shade, 1}; }
 
+// The flat faces of a part, named by where they point along the part's own axes before it is
+// turned: -x, +x, -y, +y, -z, +z. A face that can never be seen (the underside of what stands on
+// the ground, a paint mark's edges, the back of a pane against a wall) is left out by not naming
+// its side, which spares the renderer its triangles.
+enum Side : unsigned { kLeft = 1, kRight = 2, kBottom = 4, kTop = 8, kBack = 16, kFront = 32 };
+constexpr unsigned kEverySide = 63;
+
 class ModelBuilder {
 public:
-    // Adds `part`, turned by `degrees` (Euler, as transforms are) and then moved to `at`.
+    // Adds `part`, turned by `degrees` (Euler, as transforms are) and then moved to `at`. Of its
+    // flat faces only those on `sides` are kept; curved faces (a cylinder's wall, a sphere) always
+    // are.
     ModelBuilder& add(const Mesh& part, const Vec3& at, const Color& color,
-                      const Vec3& degrees = Vec3(0));
+                      const Vec3& degrees = Vec3(0), unsigned sides = kEverySide);
     // A flat four-sided face, corners in order around it; it faces where `outward` points.
     ModelBuilder& quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
                        const Vec3& outward, const Color& color);

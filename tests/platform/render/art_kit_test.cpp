@@ -63,6 +63,94 @@ TEST(ModelBuilder, PaintAndOwnColoursAndFacesTurnOutwards) {
     EXPECT_LT(m.normals().back().y, -0.99f);
 }
 
+// The face normal a triangle's winding gives, not normalised.
+Vec3 wound_normal(const Mesh& m, std::size_t first) {
+    const auto& t = m.triangles();
+    const auto& v = m.vertices();
+    return glm::cross(v[t[first + 1]] - v[t[first]], v[t[first + 2]] - v[t[first]]);
+}
+
+TEST(ArtKit, EveryFaceIsWoundAndLitTheWayItFaces) {
+    // Back faces are drawn too, so a face wound against its normals would show lit from the wrong
+    // side wherever the renderer culls.
+    for (std::string_view name : model_names()) {
+        SCOPED_TRACE(std::string(name));
+        const Mesh m = make_model({std::string(name)});
+        const auto& t = m.triangles();
+        const auto& n = m.normals();
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+            ASSERT_GT(glm::dot(wound_normal(m, i), n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0)
+                << "triangle " << i / 3;
+    }
+}
+
+TEST(ArtKit, WhatStandsOnTheGroundHasNoUndersideAndAMarkIsOneFaceUp) {
+    // The ground hides the underside of every prop that stands on it (roads lie half sunk in it).
+    for (const char* name : {"road", "runway", "tree", "building", "fence", "lamp_post", "drum",
+                             "parking_bay"}) {
+        SCOPED_TRACE(name);
+        const Mesh m = make_model({name});
+        const float ground = m.bounds().center.y - m.bounds().size().y / 2;
+        const auto& t = m.triangles();
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            const bool at_ground = std::abs(m.vertices()[t[i]].y - ground) < 1e-3f &&
+                                   std::abs(m.vertices()[t[i + 1]].y - ground) < 1e-3f &&
+                                   std::abs(m.vertices()[t[i + 2]].y - ground) < 1e-3f;
+            EXPECT_FALSE(at_ground && m.normals()[t[i]].y < -0.99f) << "triangle " << i / 3;
+        }
+    }
+    // A parking bay is eight marks (two sides, two ends, four strokes of its letter), each a
+    // single quad facing up, so that it shows lit from above and only from above.
+    const Mesh bay = make_model({"parking_bay"});
+    EXPECT_EQ(bay.triangle_count(), 8u * 2u);
+    for (std::size_t i = 0; i < bay.triangles().size(); i += 3)
+        EXPECT_GT(wound_normal(bay, i).y, 0);
+    for (const Vec3& n : bay.normals()) EXPECT_GT(n.y, 0.999f);
+}
+
+TEST(ArtKit, ABuildingsWallsAndWindowsFaceOutwards) {
+    // Each window is only its front: a pane kept by its back would face into the wall.
+    const Mesh m = make_model({"building", {10, 9, 13}});
+    const auto& t = m.triangles();
+    int upright = 0;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vec3 n = m.normals()[t[i]];
+        if (std::abs(n.y) > 1e-3f) continue;
+        const Vec3 centre = (m.vertices()[t[i]] + m.vertices()[t[i + 1]] + m.vertices()[t[i + 2]]) / 3.0f;
+        EXPECT_GT(glm::dot(n, Vec3(centre.x, 0, centre.z)), 0) << "triangle " << i / 3;
+        ++upright;
+    }
+    EXPECT_GT(upright, 40);  // walls, the roof's edges, the door and some 40 panes
+}
+
+TEST(ModelBuilder, KeepsOnlyTheAskedSidesOfAPart) {
+    struct Case {
+        const char* what;
+        Mesh part;
+        Vec3 degrees;
+        unsigned sides;
+        std::size_t triangles, vertices;
+    };
+    const Case cases[] = {
+        {"whole box", make_box(Vec3(1)), Vec3(0), kEverySide, 12, 24},
+        {"box standing on the ground", make_box(Vec3(1)), Vec3(0), kEverySide & ~kBottom, 10, 20},
+        {"paint mark", make_box(Vec3(1)), Vec3(0), kTop, 2, 4},
+        {"turned pane", make_box(Vec3(1)), Vec3(0, 0, 90), kTop, 2, 4},
+        {"open cylinder: its wall stays", make_cylinder(Vec3(1), 1), Vec3(0),
+         kEverySide & ~(kTop | kBottom), 16, 16},
+        {"sphere: curved, all of it stays", make_sphere(Vec3(1), 1), Vec3(0), kTop, 48, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Mesh m = ModelBuilder().add(c.part, Vec3(0), paint(), c.degrees, c.sides).finish();
+        EXPECT_EQ(m.triangle_count(), c.triangles);
+        EXPECT_EQ(m.vertex_count(), c.vertices);  // no vertex left behind unused
+    }
+    // A side is named along the part's own axes: the turned pane's top now faces sideways.
+    const Mesh pane = ModelBuilder().add(make_box(Vec3(1)), Vec3(0), paint(), {0, 0, 90}, kTop).finish();
+    for (const Vec3& n : pane.normals()) EXPECT_NEAR(std::abs(n.x), 1, 1e-4f);
+}
+
 TEST(MeshFilter, ScenesNameModelsAndBadOnesAreErrors) {
     std::shared_ptr<Mesh> mesh;
     render_testing::read_mesh_field(mesh, R"({"model": "sports_car", "size": [2, 1, 4.5]})");
