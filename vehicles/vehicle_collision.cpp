@@ -15,6 +15,7 @@
 #include "platform/util/number_text.h"
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/driven_vehicle.h"
 #include "platform/vehicles/mobile_input_reader.h"
 #include "platform/vehicles/navigation_agent.h"
 #include "platform/vehicles/rider_animation.h"
@@ -91,8 +92,12 @@ void VehicleCollision::on_collision_enter(const platform::Collision& collision) 
     if (other.compare_tag("soldier") && speed > kKnockDownSpeed) knock_down(other);
     if (other.compare_tag("Customer") && speed > kKnockDownSpeed) {
         knock_down(other);
-        show(killedpanel, true);
-        fail_level(LevelLoss::RanOverCustomer);
+        // Once the level is won or lost, running a customer over says nothing on screen: the
+        // ending already decided stands with its own reason.
+        if (!level_decided()) {
+            show(killedpanel, true);
+            fail_level(LevelLoss::RanOverCustomer);
+        }
     }
 }
 
@@ -103,8 +108,13 @@ void VehicleCollision::take_damage() {
     if (HP <= 0) {
         HP = 0;
         show_hit_points();
-        show(totalledSplash, true);
-        fail_level(LevelLoss::Totalled);
+        // A wreck is driven no further, whatever drives it, and whether or not the level was
+        // already decided.
+        platform::DrivenVehicle::on(game_object()).switch_off();
+        if (!level_decided()) {
+            show(totalledSplash, true);
+            fail_level(LevelLoss::Totalled);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/mobile_input_reader.h"
 #include "platform/vehicles/navigation_agent.h"
 #include "platform/vehicles/rider_animation.h"
@@ -497,6 +498,93 @@ INSTANTIATE_TEST_SUITE_P(
                     Decided{"OutOfTime", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::TimeUp); }},
                     Decided{"Won", [](game::GameManagerScript& m) { m.start_routine("LevelComplete"); }}),
     [](const auto& info) { return std::string(info.param.how); });
+
+// A contact in the two seconds between an ending and its result, or one contact that meets two
+// losing rules: only the rule that decides the level shows its splash, so the screen never gives
+// a reason the result does not. The person still falls and the hit points still go.
+struct SplashCase {
+    const char* when;  // "playing", "won" (in a completion zone) or "lost" (in the water)
+    const char* tag;   // what the vehicle strikes, at 3 m/s
+    int hp_before, hp_after;
+    bool killed_shown, totalled_shown;
+};
+
+TEST_F(VehicleCollisionTest, OnlyTheRuleThatDecidesTheLevelShowsItsSplash) {
+    const SplashCase cases[] = {
+        {"won", "Customer", 100, 95, false, false},
+        {"lost", "Customer", 100, 95, false, false},
+        {"won", "Untagged", 5, 0, false, false},
+        {"lost", "Untagged", 5, 0, false, false},
+        {"won", "Customer", 5, 0, false, false},
+        // The hit points are counted first: they decide the level, not the customer.
+        {"playing", "Customer", 5, 0, false, true},
+        {"playing", "Customer", 100, 95, true, false},
+    };
+    for (const SplashCase& c : cases) {
+        SCOPED_TRACE(std::string(c.when) + ", " + c.tag + " at " + std::to_string(c.hp_before) + " HP");
+        gm->stop_all_routines();
+        gm->ended = false;
+        vc->HP = c.hp_before;
+        vc->killedpanel->set_active(false);
+        vc->totalledSplash->set_active(false);
+        if (std::string(c.when) == "won") gm->start_routine("LevelComplete");
+        if (std::string(c.when) == "lost") vc->on_trigger_enter(thing("Water", true));
+        ASSERT_EQ(gm->ended, std::string(c.when) != "playing");
+        platform::BoxCollider& other = thing(c.tag);
+        auto& capsule = other.game_object().add_component<platform::CapsuleCollider>();
+        hit(other, 3);
+        EXPECT_EQ(vc->HP, c.hp_after);
+        EXPECT_EQ(vc->killedpanel->active_self(), c.killed_shown);
+        EXPECT_EQ(vc->totalledSplash->active_self(), c.totalled_shown);
+        EXPECT_TRUE(gm->ended);
+        EXPECT_EQ(capsule.enabled(), std::string(c.tag) != "Customer") << "a customer falls";
+    }
+    gm->stop_all_routines();
+}
+
+// The hit-point rule wrecks the vehicle: whatever drives it is switched off, so it answers no
+// more input through the seconds before the failed panel, or before the complete panel when the
+// level was already won.
+struct WreckCase {
+    const char* kind;
+    platform::Component& (*fit)(GameObject&);  // the vehicle's controller
+    bool won_before;
+};
+
+TEST_F(VehicleCollisionTest, AVehicleTotalledOnItsHitPointsIsDrivenNoFurther) {
+    using platform::Component;
+    const auto car = [](GameObject& o) -> Component& { return o.add_component<platform::CarController>(); };
+    const auto bike = [](GameObject& o) -> Component& { return o.add_component<platform::BikeController>(); };
+    const auto vehicle = [](GameObject& o) -> Component& { return o.add_component<platform::VehicleController>(); };
+    const WreckCase cases[] = {{"car", car, false},  {"bike", bike, false},  {"vehicle", vehicle, false},
+                               {"car", car, true},   {"bike", bike, true},   {"vehicle", vehicle, true}};
+    platform::BoxCollider& wall = thing("Untagged");
+    float placed = 0;
+    for (const WreckCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.won_before ? " after the win" : ""));
+        gm->stop_all_routines();
+        gm->ended = false;
+        if (c.won_before) gm->start_routine("LevelComplete");
+        GameObject& o = world.create_object(c.kind);
+        o.transform().set_position(platform::Vec3(placed += 30, 0, 0));  // apart: injected contacts only
+        auto& rb = o.add_component<platform::Rigidbody>();
+        rb.useGravity = false;
+        Component& controller = c.fit(o);
+        auto& v = o.add_component<game::VehicleCollision>();
+        v.gameManager = *gm;
+        v.HP = 10;
+        rb.set_velocity(platform::Vec3(0, 0, 5));
+        v.fixed_update();
+        v.on_collision_enter(platform::Collision{wall, wall.game_object(), nullptr, platform::Vec3(0, 0, -5), {}});
+        ASSERT_EQ(v.HP, 5);
+        EXPECT_TRUE(controller.enabled()) << "5 hit points left: still driven";
+        v.on_collision_enter(platform::Collision{wall, wall.game_object(), nullptr, platform::Vec3(0, 0, -5), {}});
+        EXPECT_EQ(v.HP, 0);
+        EXPECT_FALSE(controller.enabled());
+        EXPECT_TRUE(gm->ended);
+    }
+    gm->stop_all_routines();
+}
 
 TEST_F(HandOverTest, AMissingNextVehicleIsLoggedAndNothingMoves) {
     // Pickups says a hand-over is due, but the level lists no further vehicle.
