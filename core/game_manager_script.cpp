@@ -202,8 +202,9 @@ platform::Routine GameManagerScript::end_level(Ending ending, double delay) {
 
 void GameManagerScript::IncreamentEnemies() {
     ++EnemiesKilled;
-    // Equality: kills beyond the target do not end the level again.
-    if (EnemiesKilled != Total_Enemies) return;
+    // Equality: kills beyond the target do not end the level again. A level already won or lost
+    // only counts its last enemy: no cut to the cinematic camera, no second ending.
+    if (EnemiesKilled != Total_Enemies || ended) return;
     debug_log("CallComplete");
     if (CameraActive) {
         if (CineCamera)

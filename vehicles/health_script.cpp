@@ -203,7 +203,10 @@ void HealthScript::on_collision_enter(const platform::Collision& collision) {
                 debug_log("Extrabhair");
             }
         } else if (auto* enemy = other.get_component<HealthScript>(); enemy && enemy->ActionAfterHit == EnemyAi::Attack) {
-            if (enemy->currentHealth <= kSlowMoEnemyHealth && !slowMo && speed > kSlowMoSpeed) start_slow_motion();
+            // The takedown moment belongs to a level still being played: once it is won or lost,
+            // time runs on at its own pace to the result.
+            if (enemy->currentHealth <= kSlowMoEnemyHealth && !slowMo && speed > kSlowMoSpeed && !level_decided())
+                start_slow_motion();
             // A fast enemy ramming a slow player hurts less.
             const bool glancing = enemy->speed_before_step() > kRamSpeed && speed < kRamSpeed;
             Damage(glancing ? kGlancingRamDamage : kRamDamage);
@@ -215,6 +218,8 @@ void HealthScript::on_collision_enter(const platform::Collision& collision) {
         Damage(kExplosiveDamage);
     }
 }
+
+bool HealthScript::level_decided() const { return gm && gm->ended; }
 
 void HealthScript::start_slow_motion() {
     slowMo = true;

@@ -96,6 +96,8 @@ public:
 private:
     platform::Rigidbody* body() const;
     void destroy_enemy();
+    // The level has been won or lost: an ending has begun.
+    bool level_decided() const;
     void start_slow_motion();
     void disable_drivers(bool ai_too);
 

@@ -217,6 +217,40 @@ TEST_F(LevelManager, WithoutCameraActiveTheLastEnemyKeepsTheCamera) {
     EXPECT_TRUE(gm().ended);
 }
 
+// The last enemy falls half a second after the level was lost, or won in a zone: it is only
+// counted. There is no cut to the cinematic camera; the first ending's panel comes on time and
+// pays what it pays.
+struct LateTakedown {
+    const char* how;
+    bool won;
+};
+
+class TheLastEnemyAfterAnEnding : public LevelManager, public ::testing::WithParamInterface<LateTakedown> {};
+
+TEST_P(TheLastEnemyAfterAnEnding, IsOnlyCounted) {
+    const LateTakedown& c = GetParam();
+    start();
+    if (c.won)
+        gm().start_routine("LevelComplete");
+    else
+        gm().fail_level(game::LevelLoss::Totalled);
+    world->step_seconds(0.5);
+    for (int i = 0; i < 3; ++i) gm().IncreamentEnemies();
+    EXPECT_EQ(gm().EnemiesKilled, 3);
+    EXPECT_FALSE(world->log().contains("CallComplete"));
+    EXPECT_FALSE(level.cine->enabled());
+    EXPECT_EQ(level.chase->cameraMode, platform::CarCameraMode::Follow);
+    world->step_seconds(1.55);
+    EXPECT_EQ(active(level.complete_panel), c.won);
+    EXPECT_EQ(active(level.failed_panel), !c.won);
+    world->step_seconds(10);
+    EXPECT_EQ(coins(), c.won ? 1000 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TheLastEnemyAfterAnEnding,
+                         ::testing::Values(LateTakedown{"Lost", false}, LateTakedown{"Won", true}),
+                         [](const auto& info) { return std::string(info.param.how); });
+
 // What the manager makes of the level's vehicles when it is enabled.
 struct VehicleCase {
     const char* name;

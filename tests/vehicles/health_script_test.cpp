@@ -208,6 +208,46 @@ TEST_F(HealthScriptTest, SlowMotionOnlyForAWeakEnemyHitFastAndItStartsTheZoom) {
     }
 }
 
+// The same ram of a weak enemy while the level is played, and in the two seconds between an
+// ending and its result: once the level is won or lost there is no takedown moment, so time runs
+// on to the result at its own pace and the chase camera stays where it is.
+TEST_F(HealthScriptTest, NoSlowMotionOnceTheLevelIsWonOrLost) {
+    auto& chase = world.create_object("Main Camera").add_component<platform::CarChaseCamera>();
+    gm->carControllerCamera = platform::Ref<platform::CarChaseCamera>(&chase);
+    player->gm = *gm;
+    struct Case {
+        const char* when;
+        void (*end)(game::GameManagerScript&);
+        bool slow_motion;
+    };
+    const Case cases[] = {
+        {"playing", [](game::GameManagerScript&) {}, true},
+        {"won", [](game::GameManagerScript& m) { m.start_routine("LevelComplete"); }, false},
+        {"lost", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::InWater); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        game::HealthScript& enemy = vehicle("Enemy");
+        world.step();
+        gm->stop_all_routines();
+        gm->ended = false;
+        player->slowMo = false;
+        world.set_time_scale(1);
+        chase.thirdPersonDistance = 6.5f;
+        c.end(*gm);
+        enemy.currentHealth = 20;
+        set_speed(*player, 3);
+        strike(*player, enemy.game_object());
+        EXPECT_EQ(player->slowMo, c.slow_motion);
+        EXPECT_EQ(world.time().scale, c.slow_motion ? 0.5 : 1);
+        world.step(3);
+        EXPECT_EQ(chase.thirdPersonDistance > 6.5f, c.slow_motion) << "the zoom";
+        player->stop_routine("ZoomCamera");
+        player->cancel_invoke();
+        enemy.game_object().destroy();
+    }
+}
+
 TEST_F(HealthScriptTest, APlayerAtExactlyZeroHealthSurvives) {
     player->damageactive = false;
     player->currentHealth = 20;
