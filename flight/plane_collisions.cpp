@@ -38,6 +38,11 @@ GameManagerScript* PlaneCollisions::manager() const {
     return object ? object->get_component<GameManagerScript>() : nullptr;
 }
 
+bool PlaneCollisions::level_decided() const {
+    const GameManagerScript* gm = manager();
+    return gm && gm->ended;
+}
+
 void PlaneCollisions::start_ending(const char* sequence) {
     if (GameManagerScript* gm = manager()) gm->start_routine(sequence);
 }
@@ -72,8 +77,9 @@ void PlaneCollisions::on_trigger_stay(platform::Collider& other) {
             set_gauge(0);
         }
     }
-    // Every step inside fails again; the manager acts on the first ending only.
-    if (zone.compare_tag("FalseRunway")) {
+    // Every step inside fails again; the manager acts on the first ending only. A level already
+    // won or lost shows no wrong-runway message: the ending that decided it keeps its reason.
+    if (zone.compare_tag("FalseRunway") && !level_decided()) {
         show(LFailWrong, true);
         fail_level(LevelLoss::WrongRunway);
     }

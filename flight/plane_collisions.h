@@ -46,6 +46,8 @@ public:
 
 private:
     GameManagerScript* manager() const;
+    // The level has been won or lost: an ending has begun.
+    bool level_decided() const;
     void start_ending(const char* sequence);
     void fail_level(LevelLoss why);
     void set_gauge(float fill);

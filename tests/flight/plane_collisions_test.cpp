@@ -160,4 +160,29 @@ TEST_F(PlaneCollisionsTest, BriefingOnceAndFalseRunwayFails) {
     EXPECT_TRUE(gm->ended);
 }
 
+// The plane rolls onto the false runway while the level is played, or in the two seconds after
+// it was won on the real one or lost in a crash: once the level is decided the wrong-runway
+// message stays hidden, so the screen gives no reason the result does not.
+TEST_F(PlaneCollisionsTest, OnlyAnUndecidedLevelShowsTheWrongRunwayMessage) {
+    struct Case {
+        const char* when;
+        bool message;
+    };
+    for (const Case& c : {Case{"playing", true}, Case{"won", false}, Case{"crashed", false}}) {
+        SCOPED_TRACE(c.when);
+        gm->stop_all_routines();
+        gm->ended = false;
+        objects[3]->set_active(false);
+        const std::string when = c.when;
+        if (when == "won") roll(thing("Runway", true), 1.5f, 7);
+        if (when == "crashed") touch("Terrain", 30);
+        ASSERT_EQ(gm->ended, when != "playing");
+        pc->planeVelocity = 0.5f;
+        pc->on_trigger_stay(thing("FalseRunway", true));
+        EXPECT_EQ(objects[3]->active_self(), c.message);
+        EXPECT_TRUE(gm->ended);
+    }
+    gm->stop_all_routines();
+}
+
 }  // namespace
