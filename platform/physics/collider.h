@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics/simulated.h"
 
 namespace platform {
 
-class PhysicsWorld;
 class Rigidbody;
 
 namespace physics_detail {
@@ -36,7 +35,7 @@ struct ShapeDesc {
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 
-class Collider : public Component {
+class Collider : public Simulated<Collider, physics_detail::ColliderSlot> {
 public:
     bool isTrigger = false;
 
@@ -44,15 +43,6 @@ public:
     Rigidbody* attached_rigidbody() const;
 
     virtual ShapeDesc shape() const = 0;
-
-    void on_enable() override;
-    void on_disable() override;
-    void on_destroy() override;
-
-private:
-    friend class PhysicsWorld;
-    PhysicsWorld* physics_ = nullptr;
-    physics_detail::ColliderSlot* slot_ = nullptr;
 };
 
 namespace physics_detail {

@@ -102,6 +102,8 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    template <class Self, class Slot>
+    friend class Simulated;
 
     void add(Collider& c);
     void remove(Collider& c);

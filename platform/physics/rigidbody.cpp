@@ -65,14 +65,4 @@ void Rigidbody::wake_up() {
     if (slot_) physics_->wake(*slot_);
 }
 
-void Rigidbody::on_enable() { world().system<PhysicsWorld>().add(*this); }
-
-void Rigidbody::on_disable() {
-    if (physics_) physics_->remove(*this);
-}
-
-void Rigidbody::on_destroy() {
-    if (physics_) physics_->remove(*this);
-}
-
 }  // namespace platform

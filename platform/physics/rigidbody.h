@@ -4,13 +4,11 @@
 // body moves its object's transform after each fixed step; a kinematic body follows its object's
 // transform and pushes dynamic bodies out of its way. Moving a dynamic body's transform from game
 // code teleports it.
-#include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics/simulated.h"
 #include "platform/type_info.h"
 
 namespace platform {
-
-class PhysicsWorld;
 
 namespace physics_detail {
 struct BodySlot;
@@ -33,7 +31,7 @@ enum RigidbodyConstraints : int {
     kFreezeRotationZ = 64,
 };
 
-class Rigidbody : public Component {
+class Rigidbody : public Simulated<Rigidbody, physics_detail::BodySlot> {
     TOLVANEER_COMPONENT(Rigidbody)
 public:
     float mass = 1;             // kilograms
@@ -63,14 +61,8 @@ public:
     bool is_sleeping() const;
     void wake_up();
 
-    void on_enable() override;
-    void on_disable() override;
-    void on_destroy() override;
-
 private:
     friend class PhysicsWorld;
-    PhysicsWorld* physics_ = nullptr;
-    physics_detail::BodySlot* slot_ = nullptr;
     // Kept while the body is not simulated, and handed to it when it is.
     Vec3 velocity_{0};
     Vec3 angular_velocity_{0};

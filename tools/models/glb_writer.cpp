@@ -4,42 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "tools/models/gltf_views.h"
+
 namespace tools {
 
 namespace {
-
-// Appends `bytes` to the buffer as a view of its own, aligned to four bytes as accessors need.
-int add_view(tinygltf::Model& m, const void* data, std::size_t bytes, int target) {
-    std::vector<unsigned char>& buffer = m.buffers[0].data;
-    buffer.resize((buffer.size() + 3) / 4 * 4);
-    const std::size_t at = buffer.size();
-    buffer.resize(at + bytes);
-    std::memcpy(buffer.data() + at, data, bytes);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = at;
-    view.byteLength = bytes;
-    view.target = target;
-    m.bufferViews.push_back(view);
-    return static_cast<int>(m.bufferViews.size()) - 1;
-}
-
-int add_accessor(tinygltf::Model& m, int view, int component, int type, std::size_t count,
-                 bool normalized = false) {
-    tinygltf::Accessor a;
-    a.bufferView = view;
-    a.componentType = component;
-    a.type = type;
-    a.count = count;
-    a.normalized = normalized;
-    m.accessors.push_back(a);
-    return static_cast<int>(m.accessors.size()) - 1;
-}
 
 unsigned char to_byte(float v) {
     return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
-#include <cstring>
 #include <fstream>
 
 #include "platform/field_traits.h"
 #include "platform/game_object.h"
 #include "platform/render/mesh_filter.h"
 #include "tests/support/json_scene_world.h"
+#include "tools/models/gltf_views.h"
 
 namespace {
 
@@ -28,38 +28,19 @@ struct Square {
     std::vector<double> colour{0.2, 0.4, 0.6, 1};
 
     tinygltf::Model model() const {
+        using tools::add_accessor;
+        using tools::add_view;
         tinygltf::Model m;
-        tinygltf::Buffer buffer;
-        const auto append = [&](const void* data, std::size_t bytes) {
-            const std::size_t at = buffer.data.size();
-            buffer.data.resize(at + bytes);
-            std::memcpy(buffer.data.data() + at, data, bytes);
-            tinygltf::BufferView view;
-            view.buffer = 0;
-            view.byteOffset = at;
-            view.byteLength = bytes;
-            m.bufferViews.push_back(view);
-            return static_cast<int>(m.bufferViews.size()) - 1;
-        };
-        const auto accessor = [&](int view, int component, int type, std::size_t count) {
-            tinygltf::Accessor a;
-            a.bufferView = view;
-            a.componentType = component;
-            a.type = type;
-            a.count = count;
-            m.accessors.push_back(a);
-            return static_cast<int>(m.accessors.size()) - 1;
-        };
+        m.buffers.emplace_back();
         const int p =
-            accessor(append(positions.data(), positions.size() * 4), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                     TINYGLTF_TYPE_VEC3, positions.size() / 3);
+            add_accessor(m, add_view(m, positions.data(), positions.size() * 4),
+                         TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, positions.size() / 3);
         const int n =
-            accessor(append(normals.data(), normals.size() * 4), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                     TINYGLTF_TYPE_VEC3, normals.size() / 3);
-        const int i =
-            accessor(append(indices.data(), indices.size() * 2),
-                     TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
-        m.buffers.push_back(buffer);
+            add_accessor(m, add_view(m, normals.data(), normals.size() * 4),
+                         TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, normals.size() / 3);
+        const int i = add_accessor(m, add_view(m, indices.data(), indices.size() * 2),
+                                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
+                                   indices.size());
         tinygltf::Material material;
         material.pbrMetallicRoughness.baseColorFactor = colour;
         m.materials.push_back(material);
