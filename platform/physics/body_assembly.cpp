@@ -31,6 +31,7 @@ void PhysicsWorld::Impl::build_own(ColliderSlot& slot) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
     }
     o.setCollisionFlags(flags);
+    set_filter(slot);
     dynamics.addCollisionObject(&o, group, mask);
     // A new static collider is awake for its first step only, as one moved by game code is;
     // left awake, every body asleep on it would be tested against it at every step.
@@ -77,6 +78,7 @@ void PhysicsWorld::Impl::read_fields(BodySlot& b) {
     b.gravity = rb.useGravity;
     b.constraints = rb.constraints;
     b.layer = clamp_layer(rb.game_object().layer());
+    set_filter(b);
 }
 
 void PhysicsWorld::Impl::take_out(BodySlot& b) {

@@ -50,6 +50,15 @@ void PhysicsWorld::Impl::Dynamics::predictUnconstraintMotion(btScalar dt) {
     }
 }
 
+void PhysicsWorld::Impl::Dynamics::createPredictiveContacts(btScalar dt) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && body->getCcdMotionThreshold() > 0)
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+    }
+}
+
 PhysicsWorld::Impl::Impl(World& w)
     : world(w), dispatcher(&config, *this), dynamics(&dispatcher, &broadphase, &solver, &config) {
     dynamics.setGravity(btVector3(0, kGravity, 0));
@@ -92,25 +101,47 @@ int PhysicsWorld::Impl::live_layer(const btCollisionObject* o) {
     return 0;
 }
 
+namespace {
+// The filter word in a collision object's second user index: the layer in the low bits, then
+// the flags. Bullet starts the index at -1, which marks an object that is none of ours.
+constexpr int kLayerBits = 31;
+constexpr int kTriggerBit = 1 << 5;
+constexpr int kDynamicBit = 1 << 6;
+}  // namespace
+
 PhysicsWorld::Impl::Info PhysicsWorld::Impl::info(const btCollisionObject* o) {
     Info i;
-    if (o->getUserIndex() == kBodyOwner) {
-        auto* b = static_cast<const BodySlot*>(o->getUserPointer());
-        i.layer = b->layer;
-        i.dynamic = !b->kinematic;
-        i.awake = b->awake;
-        i.body = b;
-    } else if (o->getUserIndex() == kColliderOwner) {
-        auto* c = static_cast<const ColliderSlot*>(o->getUserPointer());
-        i.layer = c->layer;
-        i.trigger = c->trigger;
-        i.awake = c->awake;
-        i.body = c->body;
-    } else {
+    const int word = o->getUserIndex2();
+    if (word < 0) {
         i.dynamic = !o->isStaticOrKinematicObject();  // a vehicle package's own object
-        i.awake = o->isActive();
+        return i;
     }
+    i.layer = word & kLayerBits;
+    i.trigger = (word & kTriggerBit) != 0;
+    i.dynamic = (word & kDynamicBit) != 0;
+    i.body = o->getUserIndex3();
     return i;
+}
+
+void PhysicsWorld::Impl::set_filter(btCollisionObject& o, const Info& i) {
+    o.setUserIndex2(i.layer | (i.trigger ? kTriggerBit : 0) | (i.dynamic ? kDynamicBit : 0));
+    o.setUserIndex3(i.body);
+}
+
+void PhysicsWorld::Impl::set_filter(BodySlot& b) {
+    set_filter(*b.body, Info{b.layer, false, !b.kinematic, b.id});
+}
+
+void PhysicsWorld::Impl::set_filter(ColliderSlot& c) {
+    if (c.object) set_filter(*c.object, Info{c.layer, c.trigger, false, c.body ? c.body->id : 0});
+}
+
+bool PhysicsWorld::Impl::awake(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyOwner)
+        return static_cast<const BodySlot*>(o->getUserPointer())->awake;
+    if (o->getUserIndex() == kColliderOwner)
+        return static_cast<const ColliderSlot*>(o->getUserPointer())->awake;
+    return o->isActive();
 }
 
 bool PhysicsWorld::Impl::layers_ok(int a, int b) const { return world.layers().collide(a, b); }

@@ -73,8 +73,8 @@ void PhysicsWorld::Impl::gather_points() {
         if (k == 0) continue;
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
+        if (!awake(a) && !awake(b)) continue;  // carried over as it stands
         const Info ia = info(a), ib = info(b);
-        if (!ia.awake && !ib.awake) continue;  // carried over as it stands
         // A manifold outlives a layer change until the boxes part; its points do not count.
         if (!layers_ok(ia.layer, ib.layer)) continue;
         const bool trigger = ia.trigger || ib.trigger;

@@ -84,6 +84,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
     if (rb.slot_) return;
     auto slot = std::make_unique<BodySlot>();
     slot->rb = &rb;
+    slot->id = ++impl_->last_body_id;
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, kMinMass), nullptr,
                                                   &impl_->empty);
     info.m_linearSleepingThreshold = kSleepLinear;

@@ -43,6 +43,7 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
         const int layer = clamp_layer(c->collider->game_object().layer());
         if (layer != c->layer) {
             c->layer = layer;
+            set_filter(*c);
             wake_touching(*c->object);
         }
         place_own(*c, c->body != nullptr);
@@ -79,6 +80,7 @@ void PhysicsWorld::Impl::sync_body(BodySlot& b, float dt) {
     btRigidBody& body = *b.body;
     if (const int layer = clamp_layer(rb.game_object().layer()); layer != b.layer) {
         b.layer = layer;
+        set_filter(b);
         body.activate(true);
         wake_touching(body);
     }

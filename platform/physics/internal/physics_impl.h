@@ -28,8 +28,7 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         bool trigger = false;
         bool dynamic = false;
-        bool awake = true;               // took part in the current step
-        const BodySlot* body = nullptr;  // own, or carried by
+        int body = 0;  // the id of the body it is or is carried by; 0 for none
     };
 
     class Dispatcher : public btCollisionDispatcher {
@@ -56,6 +55,9 @@ struct PhysicsWorld::Impl {
 
     protected:
         void predictUnconstraintMotion(btScalar dt) override;
+        // Bullet predicts every awake body's pose here a second time, only to see whether it
+        // moves far enough to sweep ahead; only a body given a motion threshold ever does.
+        void createPredictiveContacts(btScalar dt) override;
     };
 
     struct WheelContact {
@@ -72,7 +74,15 @@ struct PhysicsWorld::Impl {
     // ---- filtering (collision_filter.cpp) ----
     // Queries read layers as they are now, not as of the last step.
     static int live_layer(const btCollisionObject* o);
+    // The filters read a collision object's layer and kind from its own user indices, beside
+    // the activation state Bullet has just read, rather than from its slot: set_filter writes
+    // them whenever the slot's layer or kind changes.
     static Info info(const btCollisionObject* o);
+    static void set_filter(btCollisionObject& o, const Info& i);
+    static void set_filter(BodySlot& b);
+    static void set_filter(ColliderSlot& c);
+    // Whether the collision object took part in the current step.
+    static bool awake(const btCollisionObject* o);
     // The world's layer table is the one place that says which layers collide.
     bool layers_ok(int a, int b) const;
     bool may_touch(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -139,6 +149,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
+    int last_body_id = 0;
     std::vector<ColliderSlot*> pending;
     bool stale_bodies = false;  // some body waits for a rebuild
     std::vector<ColliderSlot*> broken;  // no usable shape until they change

@@ -45,6 +45,7 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rb = nullptr;
+    int id = 0;  // unique in its world, never 0
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> shape;  // the compound, when there is one
     std::vector<std::unique_ptr<btCollisionShape>> part_shapes;
