@@ -37,6 +37,7 @@ void PhysicsWorld::Impl::build_own(ColliderSlot& slot) {
     // left awake, every body asleep on it would be tested against it at every step.
     o.forceActivationState(slot.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     place_own(slot, true);
+    slot.awake = true;
 }
 
 void PhysicsWorld::Impl::drop_own(ColliderSlot& slot) {
@@ -102,7 +103,7 @@ void PhysicsWorld::Impl::rebuild(BodySlot& b) {
         auto shape = make_shape(part, true);
         if (!shape) {
             // Nothing to collide with: it waits, outside the body, until its mesh changes.
-            part.body = nullptr;
+            set_body(part, nullptr);
             broken.push_back(&part);
             b.parts.erase(b.parts.begin() + static_cast<std::ptrdiff_t>(i--));
             continue;

@@ -35,11 +35,11 @@ const ColliderSlot* PhysicsWorld::Impl::slot_of(const btCollisionObject* o, int 
 
 ContactSide PhysicsWorld::Impl::side_of(const ColliderSlot& c) {
     ContactSide s;
-    s.collider = c.collider;
+    s.collider = c.handle;
     s.serial = c.serial;
+    s.body_object = c.body_object;
     s.awake = &c.awake;
     if (const BodySlot* body = c.body) {
-        s.body = body->rb;
         s.velocity = body->kinematic ? vec(body->body->getLinearVelocity()) : body->pre_velocity;
     }
     return s;
@@ -84,7 +84,7 @@ void PhysicsWorld::Impl::gather_points() {
         if (!by_point) {
             sa = side(a, 0);
             sb = side(b, 0);
-            if (!sa.collider || !sb.collider) continue;
+            if (!sa.serial || !sb.serial) continue;
         }
         for (int j = 0; j < k; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
@@ -93,7 +93,7 @@ void PhysicsWorld::Impl::gather_points() {
             if (by_point) {
                 sa = side(a, p.m_index0);
                 sb = side(b, p.m_index1);
-                if (!sa.collider || !sb.collider) continue;
+                if (!sa.serial || !sb.serial) continue;
             }
             const Vec3 point =
                 vec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));

@@ -15,11 +15,6 @@ bool key_less(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
     return a1 < a2 || (a1 == a2 && b1 < b2);
 }
 
-GameObject* body_object_apart(const ContactSide& s) {
-    if (!s.body || &s.body->game_object() == &s.collider->game_object()) return nullptr;
-    return &s.body->game_object();
-}
-
 bool receives(const GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroying(); }
 
 }  // namespace
@@ -47,10 +42,10 @@ void ContactTracker::add(const ContactSide& a, const ContactSide& b, bool trigge
     p.a = lo.serial;
     p.b = hi.serial;
     p.trigger = trigger;
-    p.ca = Ref<Collider>(lo.collider);
-    p.cb = Ref<Collider>(hi.collider);
-    p.body_a = Ref<GameObject>(body_object_apart(lo));
-    p.body_b = Ref<GameObject>(body_object_apart(hi));
+    p.ca = lo.collider;
+    p.cb = hi.collider;
+    p.body_a = lo.body_object;
+    p.body_b = hi.body_object;
     p.va = lo.velocity;
     p.vb = hi.velocity;
     p.awake_a = lo.awake;

@@ -32,10 +32,11 @@ namespace platform::physics_detail {
 
 // One collider as a party to a touch.
 struct ContactSide {
-    Collider* collider = nullptr;
-    uint64_t serial = 0;  // the collider's handle as a key (Handles::key), unique while it lives
-    Rigidbody* body = nullptr;  // the body it belongs to
-    Vec3 velocity{0};           // the body's velocity before the step
+    Ref<Collider> collider;
+    uint64_t serial = 0;  // the collider's handle as a key (Handles::key), unique while it lives;
+                          // 0 for no collider
+    Ref<GameObject> body_object;  // of the body it belongs to, where that is not its own object
+    Vec3 velocity{0};             // the body's velocity before the step
     // Whether its collision object took part in the step; stays valid while the collider is
     // simulated (forget() drops its pairs before it goes).
     const bool* awake = nullptr;

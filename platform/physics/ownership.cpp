@@ -15,14 +15,21 @@ PhysicsWorld::Impl::BodySlot* PhysicsWorld::Impl::find_body(const Collider& c) {
     return nullptr;
 }
 
+void PhysicsWorld::Impl::set_body(ColliderSlot& s, BodySlot* b) {
+    s.body = b;
+    GameObject* apart = b ? &b->rb->game_object() : nullptr;
+    s.body_object = Ref<GameObject>(apart == &s.collider->game_object() ? nullptr : apart);
+}
+
 void PhysicsWorld::Impl::detach(ColliderSlot& s) {
     drop_own(s);
     if (BodySlot* b = s.body) {
         if (std::erase(b->parts, &s)) mark_stale(*b);
         std::erase(b->riders, &s);
-        s.body = nullptr;
+        set_body(s, nullptr);
     }
     std::erase(broken, &s);
+    s.awake = true;  // in no step until it is placed again
     if (!s.pending) {
         s.pending = true;
         pending.push_back(&s);
@@ -35,7 +42,7 @@ void PhysicsWorld::Impl::flush() {
         s.pending = false;
         s.parent = s.collider->game_object().transform().parent();
         BodySlot* b = find_body(*s.collider);
-        s.body = b;
+        set_body(s, b);
         if (b && !s.collider->isTrigger) {
             b->parts.push_back(&s);
             mark_stale(*b);
@@ -64,6 +71,7 @@ void PhysicsWorld::add(Collider& c) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
     slot->serial = Handles::key(c.handle_id());
+    slot->handle = Ref<Collider>(&c);
     c.slot_ = slot.get();
     c.physics_ = this;
     impl_->pending.push_back(slot.get());

@@ -38,8 +38,8 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     OverlapCollector(const btCollisionObject& probe, uint32_t mask, bool triggers,
-                     std::vector<Collider*>& out, const PhysicsWorld::Impl& impl)
-        : probe_(probe), mask_(mask), triggers_(triggers), out_(out), impl_(impl) {}
+                     std::vector<Collider*>& out)
+        : probe_(probe), mask_(mask), triggers_(triggers), out_(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -54,9 +54,9 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
         const bool first_is_probe = w0->getCollisionObject() == &probe_;
         const btCollisionObject* other =
             first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
-        const auto s = impl_.side(other, first_is_probe ? index1 : index0);
-        if (s.collider && std::find(out_.begin(), out_.end(), s.collider) == out_.end())
-            out_.push_back(s.collider);
+        const ColliderSlot* s = PhysicsWorld::Impl::slot_of(other, first_is_probe ? index1 : index0);
+        if (s && std::find(out_.begin(), out_.end(), s->collider) == out_.end())
+            out_.push_back(s->collider);
         return 0;
     }
 
@@ -64,7 +64,6 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     uint32_t mask_;
     bool triggers_;
     std::vector<Collider*>& out_;
-    const PhysicsWorld::Impl& impl_;
 };
 
 }  // namespace
@@ -86,13 +85,13 @@ std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& t
     NearestRay ray(layer_mask, include_triggers);
     impl_->dynamics.rayTest(bt(from), bt(to), ray);
     if (!ray.hasHit()) return std::nullopt;
-    const ContactSide s = impl_->side(ray.m_collisionObject, ray.part);
-    if (!s.collider) return std::nullopt;
+    const ColliderSlot* s = Impl::slot_of(ray.m_collisionObject, ray.part);
+    if (!s) return std::nullopt;
     RaycastHit hit;
     hit.point = glm::mix(from, to, static_cast<float>(ray.m_closestHitFraction));
     hit.normal = glm::normalize(vec(ray.normal));
     hit.distance = glm::length(to - from) * static_cast<float>(ray.m_closestHitFraction);
-    hit.collider = s.collider;
+    hit.collider = s->collider;
     return hit;
 }
 
@@ -105,7 +104,7 @@ void PhysicsWorld::overlap_sphere(const Vec3& center, float radius, std::vector<
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
-    OverlapCollector collect(probe, layer_mask, include_triggers, out, *impl_);
+    OverlapCollector collect(probe, layer_mask, include_triggers, out);
     impl_->dynamics.contactTest(&probe, collect);
 }
 

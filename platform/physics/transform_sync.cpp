@@ -8,6 +8,9 @@ namespace platform {
 
 using namespace physics_detail;
 
+// One pass over the colliders and one over the bodies, each noting on the way whether it takes
+// part in the coming step: Bullet skips the pairs of two sleepers, so their contacts stand as the
+// last step that looked at them left them.
 bool PhysicsWorld::Impl::sync_before(float dt) {
     flush();
     for (std::size_t i = 0; i < broken.size(); ++i)
@@ -16,12 +19,26 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
             detach(*s);
             --i;
         }
+    rewoken = false;
+    bool any = false;
     for (auto& c : colliders) {
+        if (c->pending) continue;
         // Moved under another parent, it may have joined or left a body.
-        if (!c->pending && c->collider->game_object().transform().parent() != c->parent)
+        if (c->collider->game_object().transform().parent() != c->parent ||
+            (c->object && shape_changed(*c))) {
             detach(*c);
-        else if (c->object && shape_changed(*c))
-            detach(*c);
+            continue;
+        }
+        if (!c->object) continue;
+        const int layer = clamp_layer(c->collider->game_object().layer());
+        if (layer != c->layer) {
+            c->layer = layer;
+            set_filter(*c);
+            wake_touching(*c->object);
+        }
+        place_own(*c, false);
+        c->awake = c->object->isActive();
+        any = any || c->awake;
     }
     for (auto& b : bodies) {
         for (ColliderSlot* part : b->parts)
@@ -36,24 +53,24 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
                     break;
                 }
     }
+    // Colliders built here take part: a static one is awake for its first step (and so among
+    // `woken`), a carried one rides on a body rebuilt awake.
     flush();
 
-    for (auto& c : colliders) {
-        if (!c->object) continue;
-        const int layer = clamp_layer(c->collider->game_object().layer());
-        if (layer != c->layer) {
-            c->layer = layer;
-            set_filter(*c);
-            wake_touching(*c->object);
-        }
-        place_own(*c, c->body != nullptr);
+    for (auto& bp : bodies) {
+        BodySlot& b = *bp;
+        sync_body(b, dt);
+        const bool active = b.in_world && b.body->isActive();
+        b.awake = active || !b.in_world;
+        for (ColliderSlot* part : b.parts) part->awake = b.awake;
+        any = any || active;
     }
-    for (auto& bp : bodies) sync_body(*bp, dt);
-    return note_awake();
+    // A layer changed under a body wakes whatever touches it, bodies already passed included.
+    if (rewoken) return note_awake();
+    return any || !woken.empty();
 }
 
-// Which collision objects this step will touch: Bullet skips the pairs of two sleepers, so
-// their contacts stand as the last step that looked at them left them.
+// Which collision objects this step will touch, looked at again from the start.
 bool PhysicsWorld::Impl::note_awake() {
     bool any = false;
     for (auto& b : bodies) {
@@ -112,7 +129,9 @@ void PhysicsWorld::Impl::sync_body(BodySlot& b, float dt) {
 }
 
 // Moves an own collision object to its object's pose; a static one stays awake for the coming
-// step so that sleeping bodies it now touches notice.
+// step so that sleeping bodies it now touches notice. Bullet refreshes the bounds of every awake
+// object as the step begins, so only a newly built one (which queries may look for at once)
+// has its bounds refreshed here.
 void PhysicsWorld::Impl::place_own(ColliderSlot& slot, bool force) {
     const Transform& t = slot.collider->game_object().transform();
     const Vec3 p = t.position();
@@ -126,7 +145,7 @@ void PhysicsWorld::Impl::place_own(ColliderSlot& slot, bool force) {
         if (o.getActivationState() != ACTIVE_TAG) woken.push_back(&o);
         o.forceActivationState(ACTIVE_TAG);
     }
-    if (o.getBroadphaseHandle()) dynamics.updateSingleAabb(&o);
+    if (force && o.getBroadphaseHandle()) dynamics.updateSingleAabb(&o);
 }
 
 // A dynamic body whose transform game code moved goes there at once, so that code reading the
@@ -159,8 +178,10 @@ void PhysicsWorld::Impl::wake_touching(const btCollisionObject& o) {
         const btCollisionObject* other = m->getBody0() == &o   ? m->getBody1()
                                          : m->getBody1() == &o ? m->getBody0()
                                                                : nullptr;
-        if (other && !other->isStaticObject())
+        if (other && !other->isStaticObject()) {
             const_cast<btCollisionObject*>(other)->activate(true);
+            rewoken = true;
+        }
     }
 }
 

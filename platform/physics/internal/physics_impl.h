@@ -108,6 +108,8 @@ struct PhysicsWorld::Impl {
     // ---- ownership (ownership.cpp) ----
     // The enabled Rigidbody on the collider's object or the nearest ancestor.
     static BodySlot* find_body(const Collider& c);
+    // The collider becomes a part or a rider of `b`, or of no body.
+    static void set_body(ColliderSlot& s, BodySlot* b);
     // Takes a collider out of wherever it is in Bullet; it is placed again at the next flush.
     void detach(ColliderSlot& s);
     // Places every pending collider and rebuilds the bodies they changed.
@@ -154,6 +156,7 @@ struct PhysicsWorld::Impl {
     bool stale_bodies = false;  // some body waits for a rebuild
     std::vector<ColliderSlot*> broken;  // no usable shape until they change
     std::vector<btCollisionObject*> woken;
+    bool rewoken = false;  // a layer change woke bodies during the pass before a step
     std::vector<WheelContact> wheel_contacts;  // reported since the last step
     physics_detail::ContactTracker tracker;
 };

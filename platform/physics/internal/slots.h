@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/game_object.h"
+#include "platform/handle.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/internal/bullet_math.h"
 
@@ -22,7 +24,9 @@ struct BodySlot;
 struct ColliderSlot {
     Collider* collider = nullptr;
     uint64_t serial = 0;                // the collider's handle, as a key
+    Ref<Collider> handle;               // the same, for contact messages
     BodySlot* body = nullptr;           // solid: part of its shape; trigger: rides along with it
+    Ref<GameObject> body_object;        // the body's object, where it is not the collider's own
     bool pending = true;                // where it belongs is not worked out yet
     const Transform* parent = nullptr;  // its object's parent when that was worked out
     bool trigger = false;               // as built
