@@ -113,6 +113,56 @@ TEST(PhysicsSleep, ASleeperMovedToALayerTheZoneIgnoresLeavesIt) {
     EXPECT_EQ(f.zone_log.count("enter"), 1);
 }
 
+// Changes game code makes to colliders while every body sleeps and nothing moves, each seen at
+// the step after it: 500 steps in (the layer table's change wakes everything, so the world gets
+// 200 steps to fall asleep again first).
+constexpr int kIgnoredByTheCrate = 9;
+
+struct ChangeWhileAllSleep {
+    const char* name;
+    std::function<void(CrateAsleepInAZone&)> change;
+    bool crate_leaves_zone;
+    float crate_height;  // of its centre, once it has settled again
+};
+
+class PhysicsSleepChange : public testing::TestWithParam<ChangeWhileAllSleep> {};
+
+TEST_P(PhysicsSleepChange, ReachesTheSleepersAtTheNextStep) {
+    CrateAsleepInAZone f;
+    physics_test::physics(f.world).ignore_layer_collision(f.crate.layer(), kIgnoredByTheCrate);
+    f.world.step(200, kStepFrame);
+    ASSERT_TRUE(f.body.is_sleeping());
+    GetParam().change(f);
+    f.world.step(1, kStepFrame);
+    EXPECT_EQ(f.zone_log.steps("exit"),
+              GetParam().crate_leaves_zone ? std::vector<long>{501} : std::vector<long>{});
+    f.world.step(300, kStepFrame);
+    EXPECT_NEAR(f.crate.transform().position().y, GetParam().crate_height, 0.02f);
+    EXPECT_TRUE(f.body.is_sleeping());
+    EXPECT_EQ(f.zone_log.count("enter"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsSleepChange,
+    testing::Values(
+        ChangeWhileAllSleep{"ZoneShrunkOffTheCrate",
+                            [](auto& f) {
+                                auto& box = *f.zone.template get_component<platform::BoxCollider>();
+                                box.size = Vec3(0.5f);
+                                box.center = Vec3(1.5f, 0, 0);
+                            },
+                            true, 0.5f},
+        ChangeWhileAllSleep{"ZoneMovedToALayerTheCrateIgnores",
+                            [](auto& f) { f.zone.set_layer(kIgnoredByTheCrate); }, true, 0.5f},
+        // Grown into the floor, it is pushed up out of it, and stays inside the zone.
+        ChangeWhileAllSleep{"CrateGrown",
+                            [](auto& f) {
+                                f.crate.template get_component<platform::BoxCollider>()->size =
+                                    Vec3(2);
+                            },
+                            false, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PhysicsSleep, ABallDroppedOnASleeperHitsItAndTheSleeperWakes) {
     CrateAsleepInAZone f;
     GameObject& ball = physics_test::make_ball(f.world, "ball", Vec3(0, 3, 0), 0.3f);
