@@ -62,6 +62,14 @@ inline platform::GameObject& make_box(testing_support::TestWorld& world, const s
     return o;
 }
 
+// A box that is a trigger: it reports what overlaps it and pushes nothing.
+inline platform::GameObject& make_zone(testing_support::TestWorld& world, const std::string& name,
+                                       const platform::Vec3& position, const platform::Vec3& size) {
+    platform::GameObject& o = make_box(world, name, position, size);
+    o.get_component<platform::BoxCollider>()->isTrigger = true;
+    return o;
+}
+
 inline platform::GameObject& make_ball(testing_support::TestWorld& world, const std::string& name,
                                        const platform::Vec3& position, float radius) {
     platform::GameObject& o = world.create_object(name);

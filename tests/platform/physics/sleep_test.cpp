@@ -91,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Nothing else is awake in these worlds: what game code changes must still reach the sleeper.
 TEST(PhysicsSleep, AZoneBuiltAroundASleeperFindsItAtTheNextStep) {
     CrateAsleepInAZone f;
-    GameObject& pen = physics_test::make_box(f.world, "pen", Vec3(0, 1, 0), Vec3(3, 2, 3));
-    pen.get_component<platform::BoxCollider>()->isTrigger = true;
+    GameObject& pen = physics_test::make_zone(f.world, "pen", Vec3(0, 1, 0), Vec3(3, 2, 3));
     auto& pen_log = pen.add_component<ContactRecorder>();
     f.world.step(10, kStepFrame);
     EXPECT_EQ(pen_log.steps("enter"), (std::vector<long>{301}));

@@ -147,8 +147,7 @@ TEST(PhysicsTriggers, DisabledComponentsHearMessagesObjectsWithoutCollidersDoNot
 
 TEST(PhysicsTriggers, StaticCollidersNeverTriggerEachOther) {
     TestWorld world;
-    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0), Vec3(2));
-    zone.get_component<platform::BoxCollider>()->isTrigger = true;
+    GameObject& zone = physics_test::make_zone(world, "zone", Vec3(0), Vec3(2));
     auto& log = zone.add_component<ContactRecorder>();
     physics_test::make_box(world, "wall", Vec3(0), Vec3(1));
     world.step(5, kStepFrame);
@@ -157,8 +156,7 @@ TEST(PhysicsTriggers, StaticCollidersNeverTriggerEachOther) {
 
 TEST(PhysicsTriggers, ATriggerCarriedByABodyReportsToTheBodysObjectToo) {
     TestWorld world;
-    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0), Vec3(2));
-    zone.get_component<platform::BoxCollider>()->isTrigger = true;
+    physics_test::make_zone(world, "zone", Vec3(0), Vec3(2));
     GameObject& car = world.create_object("car");
     car.transform().set_position(Vec3(0, 5, 0));
     auto& body = car.add_component<Rigidbody>();
@@ -178,40 +176,44 @@ TEST(PhysicsTriggers, ATriggerCarriedByABodyReportsToTheBodysObjectToo) {
     EXPECT_EQ(car_log.count("enter"), 2);
 }
 
-TEST(PhysicsTriggers, ABodyAsleepInsideAZoneStillStaysEveryStep) {
+// A one-metre crate dropped at rest on a floor, to fall asleep there, and a listening zone.
+struct CrateAndZone {
     TestWorld world;
-    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
-    GameObject& zone = physics_test::make_box(world, "zone", Vec3(0, 1, 0), Vec3(4));
-    zone.get_component<platform::BoxCollider>()->isTrigger = true;
-    auto& log = zone.add_component<ContactRecorder>();
-    GameObject& truck = physics_test::make_box(world, "truck", Vec3(0, 0.5f, 0), Vec3(1));
-    auto& body = truck.add_component<Rigidbody>();
-    world.step(500, kStepFrame);  // 10 s: long enough to fall asleep
-    EXPECT_TRUE(body.is_sleeping());
-    EXPECT_EQ(log.count("enter"), 1);
-    EXPECT_EQ(log.count("stay"), 500);
-    EXPECT_EQ(log.count("exit"), 0);
+    GameObject& floor = physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& zone;
+    ContactRecorder& log;
+    GameObject& crate;
+    Rigidbody& body;
+
+    CrateAndZone(const Vec3& zone_at, const Vec3& zone_size)
+        : zone(physics_test::make_zone(world, "zone", zone_at, zone_size)),
+          log(zone.add_component<ContactRecorder>()),
+          crate(physics_test::make_box(world, "crate", Vec3(0, 0.5f, 0), Vec3(1))),
+          body(crate.add_component<Rigidbody>()) {}
+};
+
+TEST(PhysicsTriggers, ABodyAsleepInsideAZoneStillStaysEveryStep) {
+    CrateAndZone f(Vec3(0, 1, 0), Vec3(4));
+    f.world.step(500, kStepFrame);  // 10 s: long enough to fall asleep
+    EXPECT_TRUE(f.body.is_sleeping());
+    EXPECT_EQ(f.log.count("enter"), 1);
+    EXPECT_EQ(f.log.count("stay"), 500);
+    EXPECT_EQ(f.log.count("exit"), 0);
 }
 
 TEST(PhysicsTriggers, AZoneMovedByGameCodeFindsABodyAsleepWhereItLands) {
-    TestWorld world;
-    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
-    GameObject& zone = physics_test::make_box(world, "zone", Vec3(8, 1, 0), Vec3(2));
-    zone.get_component<platform::BoxCollider>()->isTrigger = true;
-    auto& log = zone.add_component<ContactRecorder>();
-    GameObject& crate = physics_test::make_box(world, "crate", Vec3(0, 0.5f, 0), Vec3(1));
-    auto& body = crate.add_component<Rigidbody>();
-    world.step(300, kStepFrame);
-    ASSERT_TRUE(body.is_sleeping());
-    EXPECT_EQ(log.messages.size(), 0u);
-    zone.transform().set_position(Vec3(0, 1, 0));
-    world.step(1, kStepFrame);
-    EXPECT_EQ(log.steps("enter"), (std::vector<long>{301}));
-    world.step(10, kStepFrame);
-    EXPECT_EQ(log.count("stay"), 11);
-    zone.transform().set_position(Vec3(-8, 1, 0));
-    world.step(1, kStepFrame);
-    EXPECT_EQ(log.steps("exit"), (std::vector<long>{312}));
+    CrateAndZone f(Vec3(8, 1, 0), Vec3(2));
+    f.world.step(300, kStepFrame);
+    ASSERT_TRUE(f.body.is_sleeping());
+    EXPECT_EQ(f.log.messages.size(), 0u);
+    f.zone.transform().set_position(Vec3(0, 1, 0));
+    f.world.step(1, kStepFrame);
+    EXPECT_EQ(f.log.steps("enter"), (std::vector<long>{301}));
+    f.world.step(10, kStepFrame);
+    EXPECT_EQ(f.log.count("stay"), 11);
+    f.zone.transform().set_position(Vec3(-8, 1, 0));
+    f.world.step(1, kStepFrame);
+    EXPECT_EQ(f.log.steps("exit"), (std::vector<long>{312}));
 }
 
 }  // namespace

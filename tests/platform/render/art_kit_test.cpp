@@ -158,16 +158,12 @@ TEST(MeshFilter, ScenesNameModelsAndBadOnesAreErrors) {
     EXPECT_EQ(mesh->colors().size(), mesh->vertex_count());
     EXPECT_NEAR(mesh->bounds().size().z, 4.5f, 1e-3f);
 
-    const char* bad[][2] = {
+    render_testing::expect_refusals({
         {R"({"model": "spaceship"})", "one of car, sports_car"},
         {R"({"model": "car", "size": [1, 0, 1]})", "above 0"},
         {R"({"model": "car", "colour": 1})", "unknown key \"colour\""},
         {R"({"model": 3})", "expected {\"model\""},
-    };
-    for (const auto& [text, message] : bad) {
-        const std::string error = render_testing::mesh_field_error(text);
-        EXPECT_NE(error.find(message), std::string::npos) << error;
-    }
+    });
 }
 
 TEST(Mesh, ColoursNeedOnePerVertexAndGoWithANewVertexCount) {

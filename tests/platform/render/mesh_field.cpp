@@ -16,15 +16,16 @@ void read_mesh_field(std::shared_ptr<platform::Mesh>& mesh, std::string_view tex
                                                                  reader);
 }
 
-std::string mesh_field_error(std::string_view text) {
-    std::shared_ptr<platform::Mesh> mesh;
-    try {
-        read_mesh_field(mesh, text);
-    } catch (const platform::FieldError& e) {
-        return e.message;
+void expect_refusals(std::initializer_list<Refusal> cases) {
+    for (const Refusal& c : cases) {
+        std::shared_ptr<platform::Mesh> mesh;
+        try {
+            read_mesh_field(mesh, c.text);
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const platform::FieldError& e) {
+            EXPECT_NE(e.message.find(c.says), std::string::npos) << c.text << ": " << e.message;
+        }
     }
-    ADD_FAILURE() << text << " was accepted";
-    return {};
 }
 
 }  // namespace render_testing

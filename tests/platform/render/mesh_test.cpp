@@ -176,18 +176,14 @@ TEST(MeshFilter, ScenesAuthorPrimitivesAndBadOnesAreErrors) {
     render_testing::read_mesh_field(mesh, R"({"primitive": "box"})");
     EXPECT_EQ(mesh->vertex_count(), 24u);
 
-    const char* bad[][2] = {
+    render_testing::expect_refusals({
         {R"({"primitive": "cone"})", "box, plane, cylinder or sphere, not \"cone\""},
         {R"({"primitive": "box", "size": [1, 0, 1]})", "above 0"},
         {R"({"primitive": "box", "size": [1, 1]})", "[x, y, z]"},
         {R"({"primitive": "box", "subdivisions": 0})", "from 1 to 64"},
         {R"({"primitive": "box", "subdivision": 2})", "unknown key \"subdivision\""},
         {R"("box")", "expected {\"primitive\""},
-    };
-    for (const auto& [text, message] : bad) {
-        const std::string error = render_testing::mesh_field_error(text);
-        EXPECT_NE(error.find(message), std::string::npos) << error;
-    }
+    });
 }
 
 }  // namespace
