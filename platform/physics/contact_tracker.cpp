@@ -119,14 +119,23 @@ void ContactTracker::diff() {
 }
 
 void ContactTracker::dispatch() {
+    drop_forgotten();
     build_pairs();
     diff();
     tracked_.swap(next_);
     pairs_.clear();
-    dispatching_ = true;
-    forgotten_.clear();
+    // Colliders that leave while the messages go out are looked up here, and their pairs
+    // dropped as the next dispatch begins.
     for (const Event& e : events_) deliver(e);
-    dispatching_ = false;
+}
+
+void ContactTracker::drop_forgotten() {
+    if (forgotten_.empty()) return;
+    std::sort(forgotten_.begin(), forgotten_.end());
+    std::erase_if(tracked_, [&](const Pair& p) {
+        return std::binary_search(forgotten_.begin(), forgotten_.end(), p.a) ||
+               std::binary_search(forgotten_.begin(), forgotten_.end(), p.b);
+    });
     forgotten_.clear();
 }
 
@@ -190,10 +199,7 @@ void ContactTracker::deliver(const Event& e) {
     }
 }
 
-void ContactTracker::forget(uint64_t serial) {
-    std::erase_if(tracked_, [&](const Pair& p) { return p.a == serial || p.b == serial; });
-    if (dispatching_) forgotten_.push_back(serial);
-}
+void ContactTracker::forget(uint64_t serial) { forgotten_.push_back(serial); }
 
 void ContactTracker::clear() {
     records_.clear();
@@ -204,6 +210,7 @@ void ContactTracker::clear() {
     tracked_.clear();
     next_.clear();
     events_.clear();
+    forgotten_.clear();
 }
 
 }  // namespace platform::physics_detail

@@ -52,11 +52,10 @@ public:
              const Vec3& normal, float separation);
     // Compares with the previous step and delivers the messages.
     void dispatch();
-    // The collider left the simulation: its pairs end without a message.
+    // The collider left the simulation: its pairs end without a message. They go from the
+    // tracked pairs as the next dispatch begins, all in one pass.
     void forget(uint64_t serial);
     void clear();
-
-    std::size_t tracked_pairs() const { return tracked_.size(); }
 
 private:
     struct Pair {
@@ -80,6 +79,7 @@ private:
         Pair pair;
     };
 
+    void drop_forgotten();
     void build_pairs();
     void diff();
     void deliver(const Event& e);
@@ -98,8 +98,7 @@ private:
     std::vector<Event> events_;
     std::vector<ContactPoint> side_points_;
     std::vector<Ref<Component>> targets_;
-    std::vector<uint64_t> forgotten_;  // during a dispatch
-    bool dispatching_ = false;
+    std::vector<uint64_t> forgotten_;  // since the last dispatch began
 };
 
 }  // namespace platform::physics_detail

@@ -75,7 +75,7 @@ void PhysicsWorld::add(Collider& c) {
     c.slot_ = slot.get();
     c.physics_ = this;
     impl_->pending.push_back(slot.get());
-    impl_->colliders.push_back(std::move(slot));
+    impl_->colliders.add(std::move(slot));
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -85,7 +85,7 @@ void PhysicsWorld::remove(Collider& c) {
     impl_->detach(*s);
     std::erase(impl_->pending, s);
     c.slot_ = nullptr;
-    std::erase_if(impl_->colliders, [&](const auto& p) { return p.get() == s; });
+    impl_->colliders.remove(*s);
 }
 
 void PhysicsWorld::add(Rigidbody& rb) {
@@ -104,7 +104,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
     slot->body->setAngularVelocity(bt(rb.angular_velocity_));
     rb.slot_ = slot.get();
     rb.physics_ = this;
-    impl_->bodies.push_back(std::move(slot));
+    impl_->bodies.add(std::move(slot));
     impl_->stale_bodies = true;
     // Colliders under it that were static, or parts of a body further up, now belong to it.
     std::vector<Collider*> under;
@@ -123,7 +123,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     while (!b->parts.empty()) impl_->detach(*b->parts.back());
     while (!b->riders.empty()) impl_->detach(*b->riders.back());
     rb.slot_ = nullptr;
-    std::erase_if(impl_->bodies, [&](const auto& p) { return p.get() == b; });
+    impl_->bodies.remove(*b);
 }
 
 Rigidbody* PhysicsWorld::attached_rigidbody(const ColliderSlot& s) const {

@@ -149,8 +149,8 @@ struct PhysicsWorld::Impl {
     Dynamics dynamics;
     btEmptyShape empty;
 
-    std::vector<std::unique_ptr<ColliderSlot>> colliders;
-    std::vector<std::unique_ptr<BodySlot>> bodies;
+    physics_detail::SlotList<ColliderSlot> colliders;
+    physics_detail::SlotList<BodySlot> bodies;
     int last_body_id = 0;
     std::vector<ColliderSlot*> pending;
     bool stale_bodies = false;  // some body waits for a rebuild

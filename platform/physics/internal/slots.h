@@ -22,6 +22,7 @@ struct BodySlot;
 
 // A static or trigger collider's own collision object, or a body's part.
 struct ColliderSlot {
+    std::size_t list_index = 0;  // in the world's SlotList
     Collider* collider = nullptr;
     uint64_t serial = 0;                // the collider's handle, as a key
     Ref<Collider> handle;               // the same, for contact messages
@@ -48,6 +49,7 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
+    std::size_t list_index = 0;  // in the world's SlotList
     Rigidbody* rb = nullptr;
     int id = 0;  // unique in its world, never 0
     std::unique_ptr<btRigidBody> body;
@@ -66,6 +68,44 @@ struct BodySlot {
     Vec3 written_position{0};  // the pose last written to, or read from, the object
     Quat written_rotation{1, 0, 0, 0};
     Vec3 pre_velocity{0};  // before the current step
+};
+
+// The world's colliders or bodies, in the order they joined (the order every pass walks them in,
+// so that runs repeat exactly). Leaving costs nothing at once: a slot leaves a hole, and the
+// holes close in one pass before the next walk, so a scene of thousands unloads in linear time.
+template <class Slot>
+class SlotList {
+public:
+    Slot& add(std::unique_ptr<Slot> s) {
+        s->list_index = items_.size();
+        items_.push_back(std::move(s));
+        return *items_.back();
+    }
+    void remove(const Slot& s) {
+        items_[s.list_index].reset();
+        ++holes_;
+    }
+    auto begin() {
+        close_holes();
+        return items_.begin();
+    }
+    auto end() {
+        close_holes();
+        return items_.end();
+    }
+    std::size_t size() const { return items_.size() - holes_; }
+    bool empty() const { return size() == 0; }
+
+private:
+    void close_holes() {
+        if (holes_ == 0) return;
+        std::erase(items_, nullptr);
+        for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->list_index = i;
+        holes_ = 0;
+    }
+
+    std::vector<std::unique_ptr<Slot>> items_;
+    std::size_t holes_ = 0;
 };
 
 }  // namespace platform::physics_detail
