@@ -11,6 +11,7 @@
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_chase_camera.h"
 #include "tests/core/level_fixture.h"
+#include "tests/support/named_case.h"
 #include "vehicles/health_script.h"
 
 namespace {
@@ -23,6 +24,7 @@ using LevelType = game::GameManagerScript::LevelType;
 struct ClockCase {
     float seconds;
     const char* shown;
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 };
 
 class ClockText : public ::testing::TestWithParam<ClockCase> {};
@@ -220,8 +222,7 @@ TEST_F(LevelManager, WithoutCameraActiveTheLastEnemyKeepsTheCamera) {
 // The last enemy falls half a second after the level was lost, or won in a zone: it is only
 // counted. There is no cut to the cinematic camera; the first ending's panel comes on time and
 // pays what it pays.
-struct LateTakedown {
-    const char* how;
+struct LateTakedown : testing_support::NamedCase {
     bool won;
 };
 
@@ -249,11 +250,10 @@ TEST_P(TheLastEnemyAfterAnEnding, IsOnlyCounted) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, TheLastEnemyAfterAnEnding,
                          ::testing::Values(LateTakedown{"Lost", false}, LateTakedown{"Won", true}),
-                         [](const auto& info) { return std::string(info.param.how); });
+                         testing_support::case_name);
 
 // What the manager makes of the level's vehicles when it is enabled.
-struct VehicleCase {
-    const char* name;
+struct VehicleCase : testing_support::NamedCase {
     LevelType type;
     int first_kind;       // VehicleType of Vehicles[0]
     int chosen;           // CurrentCar_active
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VehicleCase{"TransportBike", LevelType::Transport, 0, 5, 2, true, 0},
                       VehicleCase{"TransportCar", LevelType::Transport, 1, 5, 0, false, 0},
                       VehicleCase{"TransportTruck", LevelType::Transport, 2, 5, 2, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST_F(LevelManager, TheBikeControlsDriveTheActiveMotorbike) {
     LevelOptions options;
@@ -406,6 +406,7 @@ TEST_F(LevelManager, TheCameraCutShowsTheSecondCameraForFourSeconds) {
 struct LossCase {
     game::LevelLoss loss;
     const char* shown;
+    friend void PrintTo(const LossCase& c, std::ostream* os) { *os << c.shown; }
 };
 
 class LevelLost : public LevelManager, public ::testing::WithParamInterface<LossCase> {};

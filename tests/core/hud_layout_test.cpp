@@ -23,6 +23,9 @@ using platform::Rect;
 struct Case {
     const char* level;
     int width, height;
+    friend void PrintTo(const Case& c, std::ostream* os) {
+        *os << "level " << c.level << " at " << c.width << "x" << c.height;
+    }
 };
 
 constexpr const char* kReadouts[] = {"Clock",         "Coins",         "Drift", "PauseButton",

@@ -24,6 +24,7 @@
 #include "platform/util/date_time.h"
 #include "tests/core/level_fixture.h"
 #include "tests/platform/prefs/prefs_test_support.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -36,8 +37,7 @@ constexpr int kStopped = 42;  // the child's exit code when its store was stoppe
 
 enum class Stop { EndTheProcess, RefuseAllIo };
 
-struct Case {
-    const char* name;
+struct Case : testing_support::NamedCase {
     std::function<void(platform::Preferences&)> before;  // the saved state before the update
     std::function<void(TestWorld&)> update;              // loads a scene and makes the update
     std::vector<std::string> keys;                       // what the update writes together

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/saved_state.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ TEST(SavedStateKeys, NumberedKeysJoinTheWordAndThePlainNumber) {
     EXPECT_EQ(game::scenes::level(7), "7");
 }
 
-struct SceneNameCase {
-    const char* name;
+struct SceneNameCase : testing_support::NamedCase {
     std::optional<int> number;
 };
 

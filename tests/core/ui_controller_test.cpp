@@ -311,6 +311,9 @@ struct WinCase {
     std::optional<int> unlocked_before;  // none: the key was never written
     int unlocked_after;
     bool logs_unlock;
+    friend void PrintTo(const WinCase& c, std::ostream* os) {
+        *os << "scene " << c.scene << " after " << testing::PrintToString(c.unlocked_before);
+    }
 };
 
 class LevelWin : public LevelTest, public ::testing::WithParamInterface<WinCase> {};

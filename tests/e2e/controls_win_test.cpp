@@ -96,6 +96,9 @@ enum class Way { Keys, OnScreen };
 struct Case {
     Level level;
     Way way;
+    friend void PrintTo(const Case& c, std::ostream* os) {
+        *os << c.level.name << (c.way == Way::Keys ? " by keyboard" : " by on-screen controls");
+    }
 };
 
 json script_of(const Level& level, Way way) {

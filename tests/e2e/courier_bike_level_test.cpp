@@ -132,6 +132,7 @@ TEST_F(CourierBikeLevel, WalkersFollowThePavementNetworkWithCustomersAndSoldiers
 struct RunOver {
     const char* tag;
     bool fails;
+    friend void PrintTo(const RunOver& c, std::ostream* os) { *os << c.tag; }
 };
 
 class RunningOverAWalker : public CourierBikeLevel, public testing::WithParamInterface<RunOver> {};

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ struct Press {
     double seconds;
 };
 
-struct Mission {
-    const char* name;
+struct Mission : testing_support::NamedCase {
     const char* scene;
     std::vector<Press> win;
     double win_seconds;
@@ -111,6 +111,6 @@ TEST_P(MissionLevel, IsLostAndPaysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissionLevel, testing::ValuesIn(kMissions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 }  // namespace

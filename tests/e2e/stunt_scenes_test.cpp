@@ -11,6 +11,7 @@
 #include "platform/prefs/preferences.h"
 #include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ using e2e::watched_active;
 const std::vector<std::string> kVehicles = {"Sedan",      "SportsCar", "Pickup", "PoliceCar",
                                             "HeavyTruck", "Motorbike", "Plane"};
 
-struct StuntRide {
-    const char* name;
+struct StuntRide : testing_support::NamedCase {
     const char* scene;
     const char* button;  // on the mission-type panel
     int vehicle;         // index in the showroom
@@ -151,7 +151,6 @@ TEST_F(StuntRoute, FullThrottleFromTheStartGoesRoundTheLoop) {
     EXPECT_TRUE(after < 20 || after > 340) << "roll " << after;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, StuntScene, testing::ValuesIn(kRides),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, StuntScene, testing::ValuesIn(kRides), testing_support::case_name);
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include "tests/e2e/play_run.h"
 #include "tests/e2e/run_report.h"
 #include "tests/e2e/test_assets.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
 using e2e::json;
 using e2e::watched;
 
-struct Throttle {
-    const char* name;
+struct Throttle : testing_support::NamedCase {
     json press;  // opened at 14.5 s, just after the bike strikes the fence, for 4 s
 };
 
@@ -50,10 +50,10 @@ TEST_P(TotalledBike, StaysWhereItWasWreckedWhileThePlayerOpensTheThrottle) {
     EXPECT_NEAR(watched(report, "Motorbike")["position"][2].get<float>(), -98, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, TotalledBike,
-    testing::Values(Throttle{"Key", {{"key", "W"}}},
-                    Throttle{"Pedal", {{"hold", "Controls/BikeControls/Throttle"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, TotalledBike,
+                         testing::Values(Throttle{"Key", {{"key", "W"}}},
+                                         Throttle{"Pedal",
+                                                  {{"hold", "Controls/BikeControls/Throttle"}}}),
+                         testing_support::case_name);
 
 }  // namespace

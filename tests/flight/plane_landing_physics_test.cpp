@@ -15,6 +15,7 @@
 #include "platform/vehicles/auto_follow_camera.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "tests/core/level_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -239,8 +240,7 @@ TEST_F(PlaneLandingPhysics, AGentleLandingOnTheWheelsRollsOutAndWinsTheLevel) {
     EXPECT_FALSE(active(level.failed_panel));
 }
 
-struct TouchDown {
-    const char* name;
+struct TouchDown : testing_support::NamedCase {
     float speed;  // m/s along the flight path, 5 degrees nose down
     bool gear_down;
     bool crash;
@@ -282,6 +282,6 @@ INSTANTIATE_TEST_SUITE_P(Speeds, PlaneTouchDown,
                                            TouchDown{"BellyFast", 20, false, true},
                                            TouchDown{"WheelsSlow", 7, true, false},
                                            TouchDown{"WheelsFast", 19, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 }  // namespace

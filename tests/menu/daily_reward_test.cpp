@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "platform/util/date_time.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -219,6 +220,9 @@ struct CycleCase {
     double hours_ago;
     int available;     // the day claimable now, 0 for none
     bool window_open;  // the window opens by itself only with a claimable day
+    friend void PrintTo(const CycleCase& c, std::ostream* os) {
+        *os << "day " << c.claimed_day << " claimed " << c.hours_ago << " h ago";
+    }
 };
 
 class DailyRewardCycleTest : public DailyRewardTest,
@@ -367,8 +371,7 @@ TEST_F(DailyRewardTest, ASavedDebugOffsetBeyondTheCalendarIsClampedToIt) {
 
 // A claim time that cannot be trusted: none of these may pay now, and the cycle goes on with the
 // next day 24 hours later.
-struct DamagedCase {
-    const char* name;
+struct DamagedCase : testing_support::NamedCase {
     std::function<void(platform::Preferences&, const LocalDateTime&)> store;
 };
 
@@ -418,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                         p.set_string(game::keys::kLastRewardTime,
                                      platform::format_o(platform::add_hours(now, 30)));
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST_F(DailyRewardTest, AClockSetBackCannotPayTwice) {
     load();

@@ -23,6 +23,9 @@ using ::testing::Not;
 struct UnlockCase {
     std::optional<int> saved;  // "LevelsUnlocked", or absent
     int open;                  // buttons opened
+    friend void PrintTo(const UnlockCase& c, std::ostream* os) {
+        *os << "LevelsUnlocked " << testing::PrintToString(c.saved);
+    }
 };
 
 class LevelUnlocking : public MenuTest, public ::testing::WithParamInterface<UnlockCase> {};
@@ -118,6 +121,10 @@ struct StarCase {
     std::optional<int> completed;  // the level's "completed" key, or absent
     int level, stars_no, children;
     std::vector<bool> shown;
+    friend void PrintTo(const StarCase& c, std::ostream* os) {
+        *os << "level " << c.level << " completed " << testing::PrintToString(c.completed) << ", "
+            << c.stars_no << " stars of " << c.children;
+    }
 };
 
 class StarsByCompletion : public Stars, public ::testing::WithParamInterface<StarCase> {};

@@ -22,6 +22,7 @@ using platform::Rect;
 
 struct Screen {
     int width, height;
+    friend void PrintTo(const Screen& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 };
 
 class MenuLayout : public ::testing::TestWithParam<Screen> {

@@ -13,6 +13,7 @@
 #include "platform/ui/tween_toggle.h"
 #include "tests/core/level_fixture.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ struct Checkpoint {
     std::vector<Panel> hidden;
 };
 
-struct Transition {
-    const char* name;
+struct Transition : testing_support::NamedCase {
     std::vector<Panel> before;
     std::function<void(MMController&)> tap;
     std::vector<Checkpoint> checkpoints;
@@ -348,8 +348,7 @@ TEST_F(MenuController, SettingsOpensAndClosesItsPanel) {
     EXPECT_FALSE(active(menu.settings_panel));
 }
 
-struct PageCase {
-    const char* name;
+struct PageCase : testing_support::NamedCase {
     std::function<void(MMController&)> tap;
     const char* address_part;
     bool click;
@@ -389,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"PrivacyPolicy", [](MMController& m) { m.PrivacyPolicy(); }, "privacy", true, {}},
         PageCase{"AdBanner", [](MMController& m) { m.AdBanner(); }, "quillon-offroad", false, {}},
         PageCase{"AdButton", [](MMController& m) { m.AdButton(); }, "quillon-skyline", false, {}}),
-    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST_F(MenuController, ButtonEventsAreSentAsTheMenuMoves) {
     load();

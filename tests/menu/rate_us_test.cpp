@@ -15,6 +15,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tween_toggle.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -64,8 +65,7 @@ protected:
     Ref<platform::TweenToggle> tween;
 };
 
-struct AskCase {
-    const char* name;
+struct AskCase : testing_support::NamedCase {
     std::optional<int> show_rate_us;  // none: the key is absent
     int levels_unlocked;
     int count;
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AskCase{"OnlyOneMeansOn", 2, 2, 0, {{false, 0}}},
                       AskCase{
                           "ANegativeCounterIsAFirstOccasion", std::nullopt, 5, -40, {{false, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST_F(RateUsManagerTest, ThePopUpOpensWithItsTween) {
     prefs().set_int(game::keys::kLevelsUnlocked, 2);

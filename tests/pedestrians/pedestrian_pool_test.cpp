@@ -9,6 +9,7 @@
 #include "pedestrians/pedestrian_manager.h"
 #include "platform/vehicles/ai_character_control.h"
 #include "platform/vehicles/navigation_agent.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -103,8 +104,7 @@ TEST_F(PedestrianPoolTest, ShootPlacesAPooledPedestrianAtTheNodeAndItTakesItsOwn
     EXPECT_FLOAT_EQ(agent->stoppingDistance, 0.3f);
 }
 
-struct RefusedSpawn {
-    const char* what;
+struct RefusedSpawn : testing_support::NamedCase {
     int peds;
     int cap;
     int already_spawned;
@@ -130,9 +130,9 @@ TEST_P(PedestrianRefusedSpawnTest, ShootChangesNothing) {
 
     pm.Shoot(node("spawn", {1, 0, 1}));
 
-    EXPECT_EQ(active_count(pm), 0) << c.what;
-    EXPECT_EQ(pm.CurrentSpawnPeds, c.already_spawned) << c.what;
-    EXPECT_EQ(pm.pooledObjects, pool) << c.what;
+    EXPECT_EQ(active_count(pm), 0) << c.name;
+    EXPECT_EQ(pm.CurrentSpawnPeds, c.already_spawned) << c.name;
+    EXPECT_EQ(pm.pooledObjects, pool) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PedestrianRefusedSpawnTest,

@@ -74,6 +74,7 @@ struct AnswerCase {
     const char* log;
     bool asked_next_launch;
     const char* next_log;  // on the next launch, when not asked
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.button; }
 };
 
 class ConsentAnswer : public ConsentTest, public ::testing::WithParamInterface<AnswerCase> {};

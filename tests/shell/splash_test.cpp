@@ -102,6 +102,7 @@ TEST_F(SplashTest, AnsweredConsentGoesThroughTheStepsAndLoadsBuildIndexOneAfterS
 struct AnswerCase {
     const char* button;
     void (ConsentScript::*press)();
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.button; }
 };
 
 class SplashAnswer : public SplashTest, public ::testing::WithParamInterface<AnswerCase> {};

@@ -7,6 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -49,8 +50,7 @@ TEST(BasicInput, FirstFrameZeroesTheButtonValuesAndFindsTheController) {
     EXPECT_EQ(r.input.vp.get(), &r.controller);
 }
 
-struct Press {
-    const char* name;
+struct Press : testing_support::NamedCase {
     std::function<void(BasicInput&)> press;
     float pitch, steer;
 };
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"RightThenSteerUp", [](BasicInput& b) { b.RightDown(), b.SteerUp(); }, 0, 0},
         Press{"LeftThenSteerUp", [](BasicInput& b) { b.LeftDown(), b.SteerUp(); }, 0, 0},
         Press{"Both", [](BasicInput& b) { b.BrakeDown(), b.LeftDown(); }, -1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST(BasicInput, NamedAxesAndButtonsFeedTheirInputsAndSteerAndPitchAddToTheButtons) {
     InputRig r;

@@ -4,6 +4,7 @@
 
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 #include "vehicles/input_manager.h"
 
@@ -33,8 +34,7 @@ TEST(CameraController, PendingYawDecaysByTheLerpRateEachFrame) {
     EXPECT_FLOAT_EQ(r.camera._xRotation, 2.5f);
 }
 
-struct Pose {
-    const char* name;
+struct Pose : testing_support::NamedCase {
     Vec3 euler, expected;
 };
 
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Poses, CameraControllerClamps,
                                          Pose{"RolledTooFar", Vec3(0, 30, 50), Vec3(0, 30, 45)},
                                          Pose{"RolledBack", Vec3(0, 30, -10), Vec3(0, 30, 0)},
                                          Pose{"Both", Vec3(40, 100, 60), Vec3(15, 100, 45)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 TEST(CameraController, PointerDragsReachRotateThroughTheInputManager) {
     CameraRig r;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/physics/box_collider.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 #include "vehicles/attackontruck.h"
 #include "vehicles/bombexplosionscript.h"
@@ -179,8 +180,7 @@ TEST(BombTest, TheModelGivesWayToTheExplosionOnceItsGameTimeIsUp) {
     EXPECT_TRUE(model.active_self());
 }
 
-struct BulletCase {
-    const char* what;
+struct BulletCase : testing_support::NamedCase {
     double time_scale;
     float metres_after_a_second;
 };
@@ -201,9 +201,9 @@ TEST_P(BulletTest, CreepsAlongItsForwardAxisAndIsGoneAfterTwoRealSeconds) {
     ASSERT_TRUE(ref);
     expect_near(shot.transform().position(), Vec3(1 + c.metres_after_a_second, 2, 3), 0.02f);
     world.step_seconds(0.95);
-    EXPECT_TRUE(ref) << c.what;
+    EXPECT_TRUE(ref) << c.name;
     world.step_seconds(0.1);
-    EXPECT_FALSE(ref) << c.what;
+    EXPECT_FALSE(ref) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BulletTest,

@@ -21,6 +21,7 @@
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 #include "vehicles/basic_input.h"
 
@@ -468,8 +469,7 @@ TEST_F(HealthScriptTest, ARemovedWreckLeavesItsModelToBeReleased) {
 namespace {
 
 // The player's vehicle of each kind, ridden on a held key across a wide floor, then totalled.
-struct Ride {
-    const char* kind;
+struct Ride : testing_support::NamedCase {
     platform::Vec3 at, size;
     float mass;
     void (*fit)(GameObject&);  // the controller that drives it on the "Vertical" axis
@@ -524,6 +524,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Ride{"Motorbike", {0, 0.7f, 0}, {0.4f, 0.8f, 1.8f}, 220, fit_bike},
                     Ride{"HeavyTruck", {0, 0.75f, 0}, {1.8f, 0.8f, 4.2f}, 1500, fit_truck},
                     Ride{"Plane", {0, 1.2f, 0}, {1.2f, 1, 6}, 900, fit_plane}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    testing_support::case_name);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager_script.h"
+#include "platform/field_traits.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collision.h"
@@ -17,6 +18,7 @@
 #include "platform/vehicles/rider_animation.h"
 #include "platform/vehicles/smooth_follow.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 #include "vehicles/followplane.h"
 #include "vehicles/look_at.h"
@@ -362,6 +364,9 @@ protected:
 struct HandOverCase {
     game::VehicleType next;
     std::vector<bool> shown;  // truck camera, bike camera, car camera, bike controls, car controls
+    friend void PrintTo(const HandOverCase& c, std::ostream* os) {
+        *os << "to the " << platform::FieldTraits<game::VehicleType>::text(c.next);
+    }
 };
 
 class HandOverKinds : public HandOverTest, public testing::WithParamInterface<HandOverCase> {};
@@ -459,8 +464,7 @@ TEST_F(HandOverTest, TwoPickupsRelayFromTheCarToTheTruckToTheBike) {
 
 // The level is decided while the vehicle stands in its hand-over zone, three seconds into the
 // gauge: lost (in the water, or out of time) or won (the last enemy falls).
-struct Decided {
-    const char* how;
+struct Decided : testing_support::NamedCase {
     void (*end)(game::GameManagerScript&);
 };
 
@@ -494,10 +498,13 @@ TEST_P(AfterTheLevelIsDecided, NoVehicleIsHandedOverAndTheClockStaysStopped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, AfterTheLevelIsDecided,
-    testing::Values(Decided{"InTheWater", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::InWater); }},
-                    Decided{"OutOfTime", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::TimeUp); }},
-                    Decided{"Won", [](game::GameManagerScript& m) { m.start_routine("LevelComplete"); }}),
-    [](const auto& info) { return std::string(info.param.how); });
+    testing::Values(
+        Decided{"InTheWater",
+                [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::InWater); }},
+        Decided{"OutOfTime",
+                [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::TimeUp); }},
+        Decided{"Won", [](game::GameManagerScript& m) { m.start_routine("LevelComplete"); }}),
+    testing_support::case_name);
 
 // A contact in the two seconds between an ending and its result, or one contact that meets two
 // losing rules: only the rule that decides the level shows its splash, so the screen never gives

@@ -9,6 +9,7 @@
 #include "platform/assets/asset_tables.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 #include "vehicles/health_script.h"
 
@@ -17,8 +18,7 @@ namespace {
 using platform::GameObject;
 using platform::Vec3;
 
-struct Encounter {
-    const char* name;
+struct Encounter : testing_support::NamedCase {
     bool wrecked;
 };
 
@@ -88,6 +88,6 @@ TEST_P(WreckPhysics, AWreckNeitherBlocksNorHurtsThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Enemies, WreckPhysics,
                          ::testing::Values(Encounter{"Alive", false}, Encounter{"Wrecked", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 }  // namespace

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/named_case.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Case {
-    const char* what;
+struct Case : testing_support::NamedCase {
     const char* file;
     const char* text;
     const char* canonical;

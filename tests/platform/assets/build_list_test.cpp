@@ -44,6 +44,7 @@ struct BrokenTable {
     const char* file;
     const char* text;
     const char* message;
+    friend void PrintTo(const BrokenTable& c, std::ostream* os) { *os << c.file << " " << c.text; }
 };
 
 // A fresh asset folder per case; the name carries the process id as ctest runs cases in parallel.

@@ -116,6 +116,7 @@ TEST_F(SceneLoaderTest, ASceneOfTaggedObjectsOnlyLoadsWithNothingExtra) {
 struct Broken {
     const char* scene;
     const char* message;
+    friend void PrintTo(const Broken& c, std::ostream* os) { *os << c.scene; }
 };
 
 class SceneLoaderBrokenTest : public SceneLoaderTest,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/physics/contact_recorder.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ TEST(PhysicsBodies, GravityAddsNineEightyOneEverySecond) {
     EXPECT_NEAR(f.body.velocity().y, -9.81f, 1e-3);
 }
 
-struct Push {
-    const char* name;
+struct Push : testing_support::NamedCase {
     ForceMode mode;
     Vec3 amount;
     Vec3 after_one_step;  // velocity of a 2 kg body
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         Push{"Acceleration", ForceMode::Acceleration, Vec3(50, 0, 0), Vec3(50 * kDt, 0, 0)},
         Push{"Impulse", ForceMode::Impulse, Vec3(0, 2, 0), Vec3(0, 1, 0)},
         Push{"VelocityChange", ForceMode::VelocityChange, Vec3(0, 0, 3), Vec3(0, 0, 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST(PhysicsBodies, AHugeDragBringsABodyToRest) {
     FreeBody f;

@@ -5,6 +5,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "tests/platform/physics/contact_recorder.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ struct Drop {
           body(box.add_component<Rigidbody>()) {}
 };
 
-struct Impact {
-    const char* name;
+struct Impact : testing_support::NamedCase {
     float height;
     bool gravity;
     float speed;     // set at the start, downwards
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Impacts, PhysicsCollisions,
                                          // sqrt(2 g h) for a 2 m fall, give or take the integration
                                          Impact{"FallingTwoMetres", 2, true, 0,
                                                 std::sqrt(2 * 9.81f * 2), 0.25f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 TEST(PhysicsCollisionsSide, ADrivingCarSeesAWallPointingBackIntoIt) {
     TestWorld world;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/physics/contact_recorder.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ struct Impact {
     Impact() { box.add_component<Rigidbody>(); }
 };
 
-struct Act {
-    const char* name;
+struct Act : testing_support::NamedCase {
     bool in_floors_handler;  // else in the box's own
     bool destroy;            // else deactivate
 };
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Each, PhysicsLifecycle,
                                          Act{"BoxDestroysItself", false, true},
                                          Act{"FloorDeactivatesBox", true, false},
                                          Act{"BoxDeactivatesItself", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 TEST(PhysicsLifecycleScenes, ALoadRemovesTheOldScenesBodiesAndKeepsTheKeptOnes) {
     TestWorld world;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/platform/physics/contact_recorder.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ struct Range {
     }
 };
 
-struct Ray {
-    const char* name;
+struct Ray : testing_support::NamedCase {
     uint32_t mask;
     bool triggers;
     float max_distance;
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                         platform::PhysicsWorld::kNoLimit, "gate", 2.5f},
                     Ray{"TooShort", platform::kAllLayers, false, 4, nullptr, 0},
                     Ray{"JustLongEnough", platform::kAllLayers, false, 4.6f, "crate", 4.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST(PhysicsQueriesLines, ALinecastStopsAtItsEndAndSkipsIgnoreRaycast) {
     Range s;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/platform/physics/contact_recorder.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ TEST(PhysicsSleep, AsleepInAZoneItStaysEveryStepAndTouchesTheFloorOnce) {
 }
 
 // Ways the crate wakes up, and whether it leaves the zone for it.
-struct WakeUp {
-    const char* name;
+struct WakeUp : testing_support::NamedCase {
     std::function<void(CrateAsleepInAZone&)> wake;
     bool leaves;
 };
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WakeUp{"MovedOutByGameCode",
                            [](auto& f) { f.crate.transform().set_position(Vec3(10, 0.5f, 0)); },
                            true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 // Nothing else is awake in these worlds: what game code changes must still reach the sleeper.
 TEST(PhysicsSleep, AZoneBuiltAroundASleeperFindsItAtTheNextStep) {
@@ -117,8 +117,7 @@ TEST(PhysicsSleep, ASleeperMovedToALayerTheZoneIgnoresLeavesIt) {
 // 200 steps to fall asleep again first).
 constexpr int kIgnoredByTheCrate = 9;
 
-struct ChangeWhileAllSleep {
-    const char* name;
+struct ChangeWhileAllSleep : testing_support::NamedCase {
     std::function<void(CrateAsleepInAZone&)> change;
     bool crate_leaves_zone;
     float crate_height;  // of its centre, once it has settled again
@@ -160,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     Vec3(2);
                             },
                             false, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST(PhysicsSleep, ABallDroppedOnASleeperHitsItAndTheSleeperWakes) {
     CrateAsleepInAZone f;

@@ -8,13 +8,13 @@
 
 #include "platform/vehicles/car_controller.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
 using platform::Vec3;
 
-struct Move {
-    const char* name;
+struct Move : testing_support::NamedCase {
     float sideways;  // metres
 };
 
@@ -45,6 +45,6 @@ TEST_P(PhysicsTeleport, ASettledCarMovedSidewaysStaysSettled) {
 INSTANTIATE_TEST_SUITE_P(Distances, PhysicsTeleport,
                          testing::Values(Move{"OneMetre", 1}, Move{"TenMetres", 10},
                                          Move{"NinetyMetres", 90}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/physics/contact_recorder.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST(PhysicsTriggers, NoStepsWhileTimeIsFrozen) {
 }
 
 // Stopping a collider inside the zone, each way the game can do it.
-struct Removal {
-    const char* name;
+struct Removal : testing_support::NamedCase {
     std::function<void(FallThroughTrigger&)> remove;
     std::function<void(FallThroughTrigger&)> restore;  // null when it cannot come back
 };
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         Removal{"DeactivatedZone", [](auto& f) { f.zone.set_active(false); },
                 [](auto& f) { f.zone.set_active(true); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST(PhysicsTriggers, DeactivatingTheOtherObjectInsideAHandlerIsSafe) {
     FallThroughTrigger f;

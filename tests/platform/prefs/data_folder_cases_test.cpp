@@ -13,6 +13,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/prefs_disk.h"
 #include "tests/platform/prefs/prefs_test_support.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ enum class Saves {
     NotThisRun,           // it lives in memory for the run
 };
 
-struct FolderCase {
-    const char* name;
+struct FolderCase : testing_support::NamedCase {
     std::function<void(const fs::path& dir)> make;  // turns the saved folder into the case
     PrefsDiskFaults faults;                         // how the disk misbehaves while the game runs
     int plays_with;                                 // the coins the game reads

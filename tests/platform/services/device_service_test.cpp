@@ -36,6 +36,7 @@ class DeviceTest : public ::testing::Test {
 struct UrlCase {
     std::string url;
     bool opens;
+    friend void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.url; }
 };
 
 class DeviceUrl : public DeviceTest, public ::testing::WithParamInterface<UrlCase> {};

@@ -6,6 +6,7 @@
 
 #include "platform/vehicles/car_controller.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ struct ChaseScene : DrivingWorld {
     }
 };
 
-struct Start {
-    const char* name;
+struct Start : testing_support::NamedCase {
     Vec3 target;
 };
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, CarAiDriverCloses,
                          testing::Values(Start{"Ahead", Vec3(5, 0, 80)},
                                          Start{"ToTheSide", Vec3(60, 0, 10)},
                                          Start{"Behind", Vec3(-20, 0, -50)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 TEST(CarAiDriver, ChasesAMovingTargetAndStopsWhenDisabled) {
     ChaseScene s;

@@ -15,6 +15,7 @@
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ struct Driven {
     platform::GameObject* object = nullptr;
 };
 
-struct Kind {
-    const char* name;
+struct Kind : testing_support::NamedCase {
     std::function<Driven(vehicle_test::DrivingWorld&)> make;
 };
 
@@ -140,8 +140,7 @@ TEST_P(DrivingFeel, AHeldBrakeStopsItFirstAndOnlyThenReverses) {
     EXPECT_LT(v.forward(), -1) << "and then it backs away";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DrivingFeel, testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DrivingFeel, testing::ValuesIn(kKinds), testing_support::case_name);
 
 class FullLock : public DrivingFeel {};
 
@@ -160,8 +159,7 @@ TEST_P(FullLock, AtTenMetresASecondItTurnsOnItsWheels) {
     EXPECT_GT(turned, 90) << "it went round to the right";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FullLock, testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, FullLock, testing::ValuesIn(kKinds), testing_support::case_name);
 
 TEST(UprightCornering, NarrowsForTallNarrowBodiesAndLeavesSingleTracksToTheirRiders) {
     const std::vector<Vec3> car{

@@ -4,6 +4,7 @@
 
 #include "platform/game_object.h"
 #include "platform/vehicles/ai_character_control.h"
+#include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -33,8 +34,7 @@ struct Walker {
     }
 };
 
-struct Walk {
-    const char* name;
+struct Walk : testing_support::NamedCase {
     float speed, stopping;
     Vec3 node;
 };
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, NavigationAgentWalks,
                          testing::Values(Walk{"Pedestrian", 1.2f, 0.3f, Vec3(10, 0, 5)},
                                          Walk{"SlowSpawned", 0.5f, 0.3f, Vec3(-2, 0, -3)},
                                          Walk{"ExactArrival", 3.5f, 0, Vec3(0, 0, 12)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
 TEST(NavigationAgent, SpeedZeroHoldsAKnockedDownPersonWhereItIs) {
     Walker s;

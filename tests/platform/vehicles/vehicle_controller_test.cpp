@@ -10,6 +10,7 @@
 
 #include "platform/physics/physics_world.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -174,8 +175,7 @@ TEST(VehicleControllerFlight, WithoutThrottleItStaysOnTheGround) {
     EXPECT_LT(s.vehicle.speed(), 0.2f);
 }
 
-struct Taxi {
-    const char* name;
+struct Taxi : testing_support::NamedCase {
     double throttle_seconds;  // of a full accelerate before letting go
 };
 
@@ -201,10 +201,9 @@ TEST_P(PlaneLeftAlone, KeepsItsHeadingOnTheRunwayForThirtySeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Runway, PlaneLeftAlone,
                          testing::Values(Taxi{"AtIdle", 0}, Taxi{"AfterATapOfThrottle", 0.2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::case_name);
 
-struct Stopping {
-    const char* name;
+struct Stopping : testing_support::NamedCase {
     std::function<void(VehicleController&)> press;
 };
 
@@ -233,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Stopping{"ThrottlePulledBack",
                              [](VehicleController& v) { v.set_accelerate_input(-1); }},
                     Stopping{"IdleCut", [](VehicleController& v) { v.set_ebrake_input(1); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::case_name);
 
 TEST(VehicleControllerFlight, SteeringBanksIntoATurnAndTheWingsLevelWhenLetGo) {
     FlightScene s;
