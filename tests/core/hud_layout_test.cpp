@@ -30,8 +30,8 @@ struct Case {
 
 constexpr const char* kReadouts[] = {"Clock",         "Coins",         "Drift", "PauseButton",
                                      "ResetButton",   "CameraButton",  "Speed", "Heading",
-                                     "Combat/Health", "Combat/Enemies", "ExtraTime"};
-constexpr const char* kVehicleReadouts[] = {"HP", "HPBar", "ParkingBar"};
+                                     "Combat/Health", "Combat/Enemies", "ExtraTime",
+                                     "Status/HP",     "Status/HPBar",  "Status/ParkingBar"};
 
 class HudLayout : public ::testing::TestWithParam<Case> {
 protected:
@@ -80,11 +80,6 @@ TEST_P(HudLayout, NoReadoutCoversAnother) {
     if (GameObject* cue = world.find("GlideCue"))
         if (platform::Transform* box = cue->transform().find("Box"))
             place("GlideCue/Box", box->game_object());
-    if (GameObject* controls = world.find("Controls"))
-        for (const platform::Transform* group : controls->transform().children())
-            for (const char* name : kVehicleReadouts)
-                if (platform::Transform* t = group->find(name))
-                    place(group->game_object().name() + "/" + name, t->game_object());
     ASSERT_GE(placed.size(), 8u);
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (std::size_t j = i + 1; j < placed.size(); ++j) {

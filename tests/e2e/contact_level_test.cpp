@@ -40,7 +40,7 @@ protected:
                                .seconds = seconds,
                                .script = script,
                                .watch = {"Truck", "Car", "CarZone", "TruckTarget", "TruckCamera", "CarCamera",
-                                         "Controls/CarControls", "Canvas/LevelComplete", "Canvas/LevelFailed",
+                                         "Canvas/InGameUI/Status", "Canvas/LevelComplete", "Canvas/LevelFailed",
                                          e2e::kFailReason},
                                .script_done = false});
     }
@@ -61,7 +61,7 @@ TEST_F(ContactLevelRun, TheParkedTruckHandsOverToTheCar) {
     EXPECT_TRUE(watched_active(report, "Car"));
     EXPECT_FALSE(watched_active(report, "TruckCamera"));
     EXPECT_TRUE(watched_active(report, "CarCamera"));
-    EXPECT_TRUE(watched_active(report, "Controls/CarControls"));
+    EXPECT_TRUE(watched_active(report, "Canvas/InGameUI/Status"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
     EXPECT_EQ(report["time_scale"], 1);

@@ -43,14 +43,14 @@ const std::map<std::string, std::string> kDrivingControls{
     {"left", "Canvas/InGameUI/Controls/Left"},
     {"right", "Canvas/InGameUI/Controls/Right"}};
 const std::map<std::string, std::string> kFlightControls{
-    {"climb", "FlightControls/Climb"},    {"dive", "FlightControls/Dive"},
-    {"left", "FlightControls/Left"},      {"right", "FlightControls/Right"},
-    {"power+", "FlightControls/PowerUp"}, {"power-", "FlightControls/PowerDown"}};
+    {"climb", "Canvas/InGameUI/FlightControls/Climb"},    {"dive", "Canvas/InGameUI/FlightControls/Dive"},
+    {"left", "Canvas/InGameUI/FlightControls/Left"},      {"right", "Canvas/InGameUI/FlightControls/Right"},
+    {"power+", "Canvas/InGameUI/FlightControls/PowerUp"}, {"power-", "Canvas/InGameUI/FlightControls/PowerDown"}};
 // The motorbike's brake pedal is its reverse throttle, which brakes first, as the S key does.
-const std::map<std::string, std::string> kBikeControls{{"gas", "Controls/BikeControls/Throttle"},
-                                                       {"brake", "Controls/BikeControls/Reverse"},
-                                                       {"left", "Controls/BikeControls/Left"},
-                                                       {"right", "Controls/BikeControls/Right"}};
+const std::map<std::string, std::string> kBikeControls{{"gas", "Canvas/InGameUI/BikeControls/Throttle"},
+                                                       {"brake", "Canvas/InGameUI/BikeControls/Reverse"},
+                                                       {"left", "Canvas/InGameUI/BikeControls/Left"},
+                                                       {"right", "Canvas/InGameUI/BikeControls/Right"}};
 
 // The start is tapped at 0.5 s; the first start of a process runs the control tutorial, which
 // holds time still until about 10 s.

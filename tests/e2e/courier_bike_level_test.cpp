@@ -159,7 +159,10 @@ TEST_P(RunningOverAWalker, KnocksThemDownAndFailsTheLevelOnlyForACustomer) {
     world.step_seconds(2.5);
     EXPECT_LT(glm::distance(person->transform().position(), lying), 0.01f) << "walks no further";
 
-    EXPECT_EQ(world.find("Killed") != nullptr, GetParam().fails);
+    // The splash went up in the HUD, which the failed panel has hidden since.
+    const platform::Transform* killed = world.find("Canvas")->transform().find("InGameUI/Status/Killed");
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(killed->game_object().active_self(), GetParam().fails);
     EXPECT_EQ(world.find("Canvas/LevelFailed") != nullptr, GetParam().fails);
     if (GetParam().fails) {
         EXPECT_EQ(fail_reason(), "You ran over a customer");

@@ -17,8 +17,8 @@ using e2e::json;
 using e2e::watched;
 using e2e::watched_active;
 
-constexpr const char* kKilledSplash = "Controls/BikeControls/Killed";
-constexpr const char* kHitPoints = "Controls/BikeControls/HP";
+constexpr const char* kKilledSplash = "Canvas/InGameUI/Status/Killed";
+constexpr const char* kHitPoints = "Canvas/InGameUI/Status/HP";
 
 class CustomerAfterTheWin : public e2e::PlayTest {};
 
@@ -46,8 +46,12 @@ TEST_F(CustomerAfterTheWin, TheCompletePanelAndItsPayOutStand) {
                               .script = steps.dump(),
                               .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", kKilledSplash, kHitPoints},
                               .assets = assets});
-    // The customer was struck: the contact cost the bike its 5 hit points.
-    EXPECT_EQ(watched(report, kHitPoints).value("text", ""), "HP: 195");
+    // The customer was struck: the contact cost the bike its 5 hit points, as the HUD said
+    // before the panel came up and hid it.
+    EXPECT_FALSE(watched_active(report, kHitPoints));
+    const json struck = play({.scene = "7", .seconds = 15.1, .script = steps.dump(), .watch = {kHitPoints},
+                              .assets = assets});
+    EXPECT_EQ(watched(struck, kHitPoints).value("text", ""), "HP: 195");
     e2e::expect_level_won(report, 7);
     EXPECT_FALSE(watched_active(report, kKilledSplash)) << "the screen says the level was lost";
     EXPECT_FALSE(e2e::has_event(report, "analytics", "LevelProgression", "Failed", "Level7"));

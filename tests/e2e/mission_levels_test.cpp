@@ -29,7 +29,7 @@ struct Mission : testing_support::NamedCase {
     int picked_up;  // coins collected by the winning plan
     std::vector<Press> loss;
     double loss_seconds;
-    const char* loss_shows;        // what the loss puts up besides the failed panel, or null
+    const char* loss_splash;       // what the loss puts up in the HUD, gone behind the failed panel
     const char* loss_reason = "";  // what the failed panel says; every loss says something
 };
 
@@ -100,8 +100,8 @@ TEST_P(MissionLevel, IsLostAndPaysNothing) {
     const Mission& m = GetParam();
     const json report = play(m.loss, m.loss_seconds);
     e2e::expect_level_failed(report, std::stoi(m.scene));
-    if (m.loss_shows) {
-        EXPECT_TRUE(watched_active(report, m.loss_shows));
+    if (m.loss_splash) {
+        EXPECT_FALSE(watched_active(report, m.loss_splash)) << "the panel alone says why";
     }
     const std::string reason = e2e::failed_because(report);
     EXPECT_FALSE(reason.empty());

@@ -49,8 +49,8 @@ protected:
              .seconds = seconds,
              .script = steps.dump(),
              .watch = {"Canvas/LevelComplete", "Canvas/LevelFailed", "Car", "Truck", "TowedTrailer",
-                       "Motorbike", "CarBay", "TruckDepot", "Finish", "Controls/Status/HP",
-                       "Controls/BikeControls", "TruckCamera", "BikeCamera", "CarCamera",
+                       "Motorbike", "CarBay", "TruckDepot", "Finish", "Canvas/InGameUI/Status/HP",
+                       "Canvas/InGameUI/BikeControls", "TruckCamera", "BikeCamera", "CarCamera",
                        "Bomb2/Model", "Bomb2/Blast", "Volley1", "Volley2", e2e::kFailReason}});
     }
 };
@@ -65,8 +65,8 @@ TEST_F(RelayLevel, IsWonByCarTruckAndBikeInTurnAndPays) {
     const json steps =
         with(car_stage(), {{{"at", 18.5}, {"key", "W"}, {"for", 6}},
                            {{"at", 24.5}, {"key", "S"}, {"for", 3}},
-                           {{"at", 33}, {"hold", "Controls/BikeControls/Throttle"}, {"for", 2.5}},
-                           {{"at", 35.5}, {"hold", "Controls/BikeControls/Brake"}, {"for", 3}}});
+                           {{"at", 33}, {"hold", "Canvas/InGameUI/BikeControls/Throttle"}, {"for", 2.5}},
+                           {{"at", 35.5}, {"hold", "Canvas/InGameUI/BikeControls/Brake"}, {"for", 3}}});
     const json report = play_level(steps, 44);
     EXPECT_TRUE(watched_active(report, "Canvas/LevelComplete"));
     EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
@@ -79,7 +79,8 @@ TEST_F(RelayLevel, IsWonByCarTruckAndBikeInTurnAndPays) {
     for (const char* zone : {"CarBay", "TruckDepot", "Finish"})
         EXPECT_FALSE(watched_active(report, zone)) << zone;
     EXPECT_TRUE(watched_active(report, "Motorbike"));
-    EXPECT_TRUE(watched_active(report, "Controls/BikeControls"));
+    // The bike's controls drove it home (the holds above found them) and went with the HUD.
+    EXPECT_FALSE(watched_active(report, "Canvas/InGameUI/BikeControls"));
     EXPECT_TRUE(watched_active(report, "BikeCamera"));
     EXPECT_FALSE(watched_active(report, "TruckCamera"));
     EXPECT_FALSE(watched_active(report, "CarCamera"));
@@ -92,7 +93,14 @@ TEST_F(RelayLevel, IsWonByCarTruckAndBikeInTurnAndPays) {
     // road ticked down and went off.
     EXPECT_TRUE(watched_active(report, "Volley1"));
     EXPECT_TRUE(watched_active(report, "Volley2"));
-    EXPECT_EQ(watched(report, "Controls/Status/HP").value("text", ""), "HP: 90");
+    // The hit points, hidden with the HUD behind the panel, were read on the bike's stage.
+    EXPECT_FALSE(watched_active(report, "Canvas/InGameUI/Status/HP"));
+    json before_the_bike = json::array();
+    for (const json& step : steps)
+        if (step["at"].get<double>() < 32.5) before_the_bike.push_back(step);
+    const json bike_stage = play_level(before_the_bike, 32.5);
+    EXPECT_TRUE(watched_active(bike_stage, "Canvas/InGameUI/BikeControls"));
+    EXPECT_EQ(watched(bike_stage, "Canvas/InGameUI/Status/HP").value("text", ""), "HP: 90");
     EXPECT_FALSE(watched_active(report, "Bomb2/Model"));
     EXPECT_TRUE(watched_active(report, "Bomb2/Blast"));
 }
@@ -132,7 +140,7 @@ TEST_F(RelayLevel, TheTrailerFoldingIntoItsTruckCostsNoHitPoints) {
     // The knock was hard enough to cost health, which spares no one...
     EXPECT_EQ(e2e::logged(report, "Extrabhair"), 1);
     // ...but not a hit point.
-    EXPECT_EQ(watched(report, "Controls/Status/HP").value("text", ""), "HP: 100");
+    EXPECT_EQ(watched(report, "Canvas/InGameUI/Status/HP").value("text", ""), "HP: 100");
     EXPECT_FALSE(watched_active(report, "Canvas/LevelFailed"));
 }
 

@@ -39,7 +39,7 @@ const StuntRide kRides[] = {
     {"StuntParkInTheSportsCar", "Stunt Park", "StuntParkButton", 1, 1000,
      R"({"at": 22.0, "key": "W", "for": 3})", 25.5, -120},
     {"DesertJumpsOnTheMotorbike", "Desert Jumps", "DesertJumpsButton", 5, 7000,
-     R"({"at": 22.0, "hold": "Motorbike/BikeControls/Gas", "for": 3})", 25.5, -180},
+     R"({"at": 22.0, "hold": "Canvas/InGameUI/BikeControls/Gas", "for": 3})", 25.5, -180},
 };
 
 constexpr int kCoinsSaved = 8000;

@@ -53,7 +53,7 @@ TEST_P(TotalledBike, StaysWhereItWasWreckedWhileThePlayerOpensTheThrottle) {
 INSTANTIATE_TEST_SUITE_P(Controls, TotalledBike,
                          testing::Values(Throttle{"Key", {{"key", "W"}}},
                                          Throttle{"Pedal",
-                                                  {{"hold", "Controls/BikeControls/Throttle"}}}),
+                                                  {{"hold", "Canvas/InGameUI/BikeControls/Throttle"}}}),
                          testing_support::case_name);
 
 }  // namespace

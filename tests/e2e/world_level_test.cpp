@@ -161,9 +161,12 @@ TEST_F(WorldLevel, TheRearViewButtonSwapsTheMirrorForTheRadar) {
     platform::GameObject& mirror = car.transform().find("RearCamera")->game_object();
     const auto* radar = car.get_component_in_children<game::RadarSystem>(true);
     ASSERT_TRUE(radar);
+    // The button is on the HUD, which comes up when the level starts.
+    ASSERT_EQ(world.system<platform::UiSystem>().tap_object("Canvas/StartPanel/StartButton"), "");
+    world.step();
     for (const bool rear : {true, false}) {
         SCOPED_TRACE(rear);
-        ASSERT_EQ(world.system<platform::UiSystem>().tap_object("RearViewControls/RearView"), "");
+        ASSERT_EQ(world.system<platform::UiSystem>().tap_object("Canvas/InGameUI/RearViewControls/RearView"), "");
         world.step();
         EXPECT_EQ(mirror.active_self(), rear);
         EXPECT_EQ(radar->enabled(), !rear);

@@ -1,0 +1,165 @@
+// Once a level is won, lost or paused, its panel is all the player sees and can press: the clock,
+// the coins, the vehicle's controls, its hit points and every other readout of the level go away
+// with the in-level HUD, in every level and stunt scene of the build list.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <ostream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_manager_script.h"
+#include "core/ui_controller.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pointer_trigger.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "tests/support/json_scene_world.h"
+
+namespace {
+
+using platform::GameObject;
+
+struct Ending {
+    const char* name;
+    // Brings the level to its panel through the game's own components; returns that panel.
+    std::function<GameObject*(game::GameManagerScript&, game::UIController&)> reach;
+    double seconds;  // game time to let the ending arrive
+};
+
+const Ending kEndings[] = {
+    {"Won",
+     [](game::GameManagerScript& gm, game::UIController& ui) {
+         gm.start_routine(&game::GameManagerScript::LevelComplete);
+         return ui.LevelCompleteP.get();
+     },
+     2.5},
+    {"Lost",
+     [](game::GameManagerScript& gm, game::UIController& ui) {
+         gm.start_routine(&game::GameManagerScript::LevelFailed);
+         return ui.LevelFailedP.get();
+     },
+     2.5},
+    {"Paused",
+     [](game::GameManagerScript&, game::UIController& ui) {
+         ui.PauseGame();
+         return ui.PausePanel.get();
+     },
+     0.1},
+};
+
+std::vector<std::string> level_scenes() {
+    std::ifstream in(std::string(TOLVANEER_ASSET_DIR) + "/scenes/build.json");
+    const auto scenes = nlohmann::json::parse(in).at("scenes").get<std::vector<std::string>>();
+    // Build index 0 is the splash, 1 the menu; every scene after them is played.
+    return {scenes.begin() + 2, scenes.end()};
+}
+
+bool under(const GameObject& o, const GameObject& panel) {
+    for (const platform::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->game_object() == &panel) return true;
+    return false;
+}
+
+// What the player could read or press: texts, buttons and on-screen controls.
+bool readable_or_pressable(const GameObject& o) {
+    return o.get_component<platform::Text>() || o.get_component<platform::Button>() ||
+           o.get_component<platform::PointerTrigger>();
+}
+
+std::string path_of(const GameObject& o) {
+    std::string path = o.name();
+    for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->game_object().name() + "/" + path;
+    return path;
+}
+
+struct Case {
+    std::string scene;
+    const Ending* ending;
+    int vehicle = 0;  // the showroom's choice, which a stunt scene drives
+    std::string vehicle_name{};
+    std::string name() const {
+        std::string out = "Level_" + scene + (vehicle_name.empty() ? "" : "_" + vehicle_name) + "_" + ending->name;
+        for (char& c : out)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return out;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name(); }
+
+// A stunt scene's vehicles, in the showroom's order, by the names of their scene objects.
+std::vector<std::string> stunt_vehicles(const std::string& scene) {
+    std::ifstream in(std::string(TOLVANEER_ASSET_DIR) + "/scenes/" + scene + ".json");
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& o : doc.at("objects"))
+        if (o.value("id", "") == "manager")
+            for (const auto& c : o.at("components"))
+                if (c.at("type") == "GameManagerScript" && c.at("fields").value("Ltype", "") == "Stunt")
+                    return c.at("fields").at("Vehicles").get<std::vector<std::string>>();
+    return {};
+}
+
+class HudHides : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
+    game::UIController::tut = false;
+    game::GameManagerScript::CurrentCar_active = GetParam().vehicle;  // the control tutorial, shown once a process, freezes time
+    testing_support::JsonSceneWorld world{TOLVANEER_ASSET_DIR};
+    world.load_scene(GetParam().scene);
+    world.step();
+    ASSERT_EQ(world.active_scene_name(), GetParam().scene) << testing::PrintToString(world.log().lines());
+    GameObject* manager = world.find("GameManagerPrefab");
+    ASSERT_TRUE(manager);
+    auto* gm = manager->get_component<game::GameManagerScript>();
+    ASSERT_TRUE(gm && gm->UIController);
+    auto* ui = gm->UIController->get_component<game::UIController>();
+    ASSERT_TRUE(ui);
+    // The player starts the level on whichever panel greets them: the start panel or a briefing.
+    std::vector<std::string> greeting;
+    for (const auto& o : world.active_scene().objects())
+        if (o && o->active_in_hierarchy() && o->get_component<platform::Button>()) greeting.push_back(path_of(*o));
+    ASSERT_EQ(greeting.size(), 1u) << testing::PrintToString(greeting);
+    ASSERT_EQ(world.system<platform::UiSystem>().tap_object(greeting[0]), "");
+    world.step_seconds(1);
+    ASSERT_TRUE(ui->InGameUI->active_in_hierarchy());
+    std::vector<std::string> playing;
+    for (const auto& o : world.active_scene().objects())
+        if (o && o->active_in_hierarchy() && readable_or_pressable(*o)) playing.push_back(path_of(*o));
+    ASSERT_GT(playing.size(), 5u) << "the HUD is up while the level is played";
+
+    GameObject* panel = GetParam().ending->reach(*gm, *ui);
+    ASSERT_TRUE(panel);
+    world.step_seconds(GetParam().ending->seconds);
+    ASSERT_TRUE(panel->active_in_hierarchy());
+
+    std::vector<std::string> showing;
+    for (const auto& o : world.active_scene().objects())
+        if (o && o->active_in_hierarchy() && readable_or_pressable(*o) && !under(*o, *panel))
+            showing.push_back(path_of(*o));
+    EXPECT_TRUE(showing.empty()) << "still on screen behind the panel: " << testing::PrintToString(showing);
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> out;
+    for (const std::string& scene : level_scenes())
+        for (const Ending& ending : kEndings) {
+            const std::vector<std::string> vehicles = stunt_vehicles(scene);
+            if (vehicles.empty()) out.push_back({scene, &ending});
+            // A stunt scene with a car (the first) and with the motorbike, whose controls differ.
+            for (std::size_t i = 0; i < vehicles.size(); ++i)
+                if (i == 0 || vehicles[i] == "#bike")
+                    out.push_back({scene, &ending, static_cast<int>(i), vehicles[i].substr(1)});
+        }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HudHides, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name(); });
+
+}  // namespace
