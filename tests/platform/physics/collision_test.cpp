@@ -14,7 +14,7 @@ using namespace physics_test;
 // A 20 m floor whose top is at y = 0, and a one-metre box above it.
 struct Drop {
     TestWorld world;
-    GameObject& floor = physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& floor = physics_test::make_floor(world);
     GameObject& box;
     ContactRecorder& floor_log = floor.add_component<ContactRecorder>();
     ContactRecorder& box_log;
@@ -115,7 +115,7 @@ TEST(PhysicsCollisionsSide, TwoBodiesSeeEachOthersVelocity) {
 
 TEST(PhysicsCollisionsCompound, AChildColliderReportsToItsObjectAndToTheBodysObject) {
     TestWorld world;
-    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    physics_test::make_floor(world);
     GameObject& truck = world.create_object("truck");
     truck.transform().set_position(Vec3(0, 3, 0));
     auto& body = truck.add_component<Rigidbody>();

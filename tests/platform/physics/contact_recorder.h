@@ -62,6 +62,11 @@ inline platform::GameObject& make_box(testing_support::TestWorld& world, const s
     return o;
 }
 
+// A square floor `side` metres across, one metre thick, its top at y = 0.
+inline platform::GameObject& make_floor(testing_support::TestWorld& world, float side = 20) {
+    return make_box(world, "floor", platform::Vec3(0, -0.5f, 0), platform::Vec3(side, 1, side));
+}
+
 // A box that is a trigger: it reports what overlaps it and pushes nothing.
 inline platform::GameObject& make_zone(testing_support::TestWorld& world, const std::string& name,
                                        const platform::Vec3& position, const platform::Vec3& size) {

@@ -11,7 +11,7 @@ using platform::Ref;
 // A box dropped on a floor; someone acts inside a collision handler.
 struct Impact {
     TestWorld world;
-    GameObject& floor = physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& floor = physics_test::make_floor(world);
     GameObject& box = physics_test::make_box(world, "box", Vec3(0, 1, 0), Vec3(1));
     ContactRecorder& floor_log = floor.add_component<ContactRecorder>();
     ContactRecorder& box_log = box.add_component<ContactRecorder>();
@@ -84,7 +84,7 @@ TEST(PhysicsLifecycleScenes, ALoadRemovesTheOldScenesBodiesAndKeepsTheKeptOnes) 
 
 TEST(PhysicsLifecycleScenes, ACollidersFieldsMayBeSetAfterItIsAdded) {
     TestWorld world;
-    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    physics_test::make_floor(world);
     GameObject& tall = world.create_object("tall");
     tall.transform().set_position(Vec3(0, 3, 0));
     auto& body = tall.add_component<Rigidbody>();

@@ -112,7 +112,7 @@ TEST(PhysicsQueriesOverlap, ASphereFindsWhatItOverlapsOnItsMask) {
 // Layers 8 (vehicles) and 19 (wrecks) ignore each other.
 struct Layered {
     TestWorld world;
-    GameObject& floor = physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& floor = physics_test::make_floor(world);
     GameObject& zone = physics_test::make_box(world, "zone", Vec3(0, 1, 0), Vec3(2));
     GameObject& car = physics_test::make_box(world, "car", Vec3(0, 3, 0), Vec3(1));
     physics_test::ContactRecorder& car_log = car.add_component<physics_test::ContactRecorder>();

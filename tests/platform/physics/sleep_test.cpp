@@ -17,7 +17,7 @@ using namespace physics_test;
 // A crate asleep on the floor in the middle of a zone, after 300 steps.
 struct CrateAsleepInAZone {
     TestWorld world;
-    GameObject& floor = physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    GameObject& floor = physics_test::make_floor(world, 40);
     GameObject& zone = physics_test::make_box(world, "zone", Vec3(0, 1, 0), Vec3(4, 2, 4));
     GameObject& crate = physics_test::make_box(world, "crate", Vec3(0, 0.5f, 0), Vec3(1));
     ContactRecorder& zone_log = zone.add_component<ContactRecorder>();
@@ -185,7 +185,7 @@ TEST(PhysicsSleep, ABallDroppedOnASleeperHitsItAndTheSleeperWakes) {
 // built, upright, and goes to sleep.
 TEST(PhysicsSleep, ATowerOfCratesSettlesWhereItStandsAndSleeps) {
     TestWorld world;
-    physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    physics_test::make_floor(world, 40);
     std::vector<Rigidbody*> crates;
     for (int i = 0; i < 6; ++i) {
         GameObject& crate = physics_test::make_box(world, "crate " + std::to_string(i),

@@ -179,7 +179,7 @@ TEST(PhysicsTriggers, ATriggerCarriedByABodyReportsToTheBodysObjectToo) {
 // A one-metre crate dropped at rest on a floor, to fall asleep there, and a listening zone.
 struct CrateAndZone {
     TestWorld world;
-    GameObject& floor = physics_test::make_box(world, "floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    GameObject& floor = physics_test::make_floor(world);
     GameObject& zone;
     ContactRecorder& log;
     GameObject& crate;
