@@ -26,8 +26,7 @@ void BikeCamera::late_update() {
     const double dt = world().time().delta;
     const float speed = bike ? std::fabs(bike->forward_speed()) : 0.0f;
     const float back = distance + speed * speedPullBack;
-    const float r = glm::radians(follow::heading(focus.forward()));
-    const Vec3 ahead(std::sin(r), 0, std::cos(r));
+    const Vec3 ahead = follow::along(follow::heading(focus.forward()));
     const Vec3 wanted = focus.position() - ahead * back + Vec3(0, height, 0);
     t.set_position(glm::mix(t.position(), wanted, follow::ease(followDamping, dt)));
     t.look_at(focus.position() + ahead * 2.0f + Vec3(0, height * 0.4f, 0));

@@ -59,9 +59,8 @@ void CarChaseCamera::late_update() {
     } else {
         orbit_ = 0;
     }
-    const float r = glm::radians(yaw);
     const Vec3 look = centre + Vec3(0, height * 0.3f, 0);
-    const Vec3 wanted = centre - Vec3(std::sin(r), 0, std::cos(r)) * distance + Vec3(0, height, 0);
+    const Vec3 wanted = centre - follow::along(yaw) * distance + Vec3(0, height, 0);
     Vec3 next = glm::mix(t.position(), wanted, follow::ease(followDamping, dt));
     next = clear_of_scenery(centre + Vec3(0, height * 0.5f, 0), next);
     t.set_position(next);

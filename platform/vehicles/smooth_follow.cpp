@@ -30,8 +30,7 @@ void SmoothFollow::late_update() {
                                          follow::ease(rotationDamping, dt));
     const float y =
         t.position().y + (centre.y + height - t.position().y) * follow::ease(heightDamping, dt);
-    const float r = glm::radians(yaw);
-    Vec3 p = centre - Vec3(std::sin(r), 0, std::cos(r)) * distance;
+    Vec3 p = centre - follow::along(yaw) * distance;
     p.y = y;
     t.set_position(p);
     t.look_at(centre);
