@@ -1,7 +1,7 @@
 // The HUD of every level, laid out on screens of several shapes: the readouts along the top (clock,
-// coins, buttons, speed, objective, health, enemies, hit points, the hurry-up offer), the landing
-// cue and the parking bar never cover one another; the objective may give way to the landing cue
-// or the hurry-up offer in its place.
+// coins, buttons, speed, objective, health, enemies, hit points and the health bar, the hurry-up
+// offer), the landing cue and the parking bar never cover one another; the objective may give way
+// to the landing cue or the hurry-up offer in its place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +31,8 @@ struct Case {
 constexpr const char* kReadouts[] = {"Clock",         "Coins",         "Drift", "PauseButton",
                                      "ResetButton",   "CameraButton",  "Speed", "Heading",
                                      "Combat/Health", "Combat/Enemies", "ExtraTime",
-                                     "Status/HP",     "Status/HPBar",  "Status/ParkingBar"};
+                                     "Status/HP",     "Status/HPBar",  "Status/ParkingBar",
+                                     "Status/HealthLabel", "Status/HealthBack"};
 
 class HudLayout : public ::testing::TestWithParam<Case> {
 protected:
@@ -47,6 +48,14 @@ protected:
         for (const auto& panel : heading->giveWayTo)
             if (panel.get() == b.object) return true;
         return false;
+    }
+
+    // Groups the level leaves switched off (the combat readouts on a parking level, the status
+    // readouts a level does not use) never show, so they cannot cover anything.
+    static bool shows_with_hud(const platform::Transform& t, const platform::Transform& hud) {
+        for (const platform::Transform* at = &t; at && at != &hud; at = at->parent())
+            if (!at->game_object().active_self()) return false;
+        return true;
     }
 
     void SetUp() override {
@@ -74,8 +83,10 @@ protected:
 TEST_P(HudLayout, NoReadoutCoversAnother) {
     GameObject* hud_canvas = world.find("Canvas");
     ASSERT_NE(hud_canvas, nullptr);
+    const platform::Transform* hud = hud_canvas->transform().find("InGameUI");
+    ASSERT_NE(hud, nullptr);
     for (const char* name : kReadouts)
-        if (platform::Transform* t = hud_canvas->transform().find(std::string("InGameUI/") + name))
+        if (const platform::Transform* t = hud->find(name); t && shows_with_hud(*t, *hud))
             place(name, t->game_object());
     if (GameObject* cue = world.find("GlideCue"))
         if (platform::Transform* box = cue->transform().find("Box"))
