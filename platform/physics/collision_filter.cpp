@@ -45,7 +45,9 @@ void PhysicsWorld::Impl::Dynamics::predictUnconstraintMotion(btScalar dt) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-        body->applyDamping(dt);
+        // Without damping (no body of ours has any) Bullet's would scale by powf(1, dt), one.
+        if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0)
+            body->applyDamping(dt);
         body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
     }
 }
