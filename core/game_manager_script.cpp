@@ -52,6 +52,7 @@ TOLVANEER_DESCRIBE(GameManagerScript, "GameManagerScript") {
         .field("currentPickup", &GameManagerScript::currentPickup)
         .field("BikeControls", &GameManagerScript::BikeControls)
         .field("CarControls", &GameManagerScript::CarControls)
+        .field("FlightControls", &GameManagerScript::FlightControls)
         .field("radarCam", &GameManagerScript::radarCam)
         .field("Ltype", &GameManagerScript::Ltype)
         .field("Total_Enemies", &GameManagerScript::Total_Enemies)
@@ -121,8 +122,8 @@ void GameManagerScript::choose_vehicle() {
 
 void GameManagerScript::drive_chosen_vehicle() {
     // One stunt scene serves every showroom vehicle: the chase camera follows the chosen one, a
-    // motorbike takes the bike controls, the cars and the truck the pedals; a vehicle of neither
-    // kind (the plane) brings its own.
+    // motorbike takes the bike controls, the cars and the truck the pedals, and a vehicle of
+    // neither kind (the plane) the flight controls.
     if (carControllerCamera) carControllerCamera->target = Vehicle;
     if (!Vehicle) return;
     const auto* collision = Vehicle->get_component<VehicleCollision>();
@@ -130,6 +131,7 @@ void GameManagerScript::drive_chosen_vehicle() {
     if (bike) CurrentBike = Vehicle->get_component<platform::BikeController>();
     show(BikeControls, bike);
     show(CarControls, collision && !bike);
+    show(FlightControls, !collision);
 }
 
 void GameManagerScript::start() { timeLowSoundStarted = false; }

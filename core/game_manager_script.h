@@ -71,6 +71,7 @@ public:
     int currentPickup = 0;
     ObjectRef BikeControls;
     ObjectRef CarControls;
+    ObjectRef FlightControls;  // optional: the plane's controls, on a stunt scene offering it
     ObjectRef radarCam;  // optional
     // The vehicle chosen in the showroom, by its showroom index; read on Stunt levels.
     static inline int CurrentCar_active = 0;

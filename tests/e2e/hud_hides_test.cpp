@@ -3,6 +3,7 @@
 // with the in-level HUD, in every level and stunt scene of the build list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <ostream>
@@ -60,6 +61,10 @@ std::vector<std::string> level_scenes() {
     return {scenes.begin() + 2, scenes.end()};
 }
 
+// The on-screen control groups a stunt scene's vehicle choice picks from: the pedals of the cars
+// and the truck, the motorbike's and the plane's.
+const char* const kVehicleControls[] = {"Controls", "BikeControls", "FlightControls"};
+
 bool under(const GameObject& o, const GameObject& panel) {
     for (const platform::Transform* t = &o.transform(); t; t = t->parent())
         if (&t->game_object() == &panel) return true;
@@ -84,6 +89,7 @@ struct Case {
     const Ending* ending;
     int vehicle = 0;  // the showroom's choice, which a stunt scene drives
     std::string vehicle_name{};
+    std::string controls{};  // in a stunt scene, the HUD group of the chosen vehicle's controls
     std::string name() const {
         std::string out = "Level_" + scene + (vehicle_name.empty() ? "" : "_" + vehicle_name) + "_" + ending->name;
         for (char& c : out)
@@ -132,6 +138,14 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
     for (const auto& o : world.active_scene().objects())
         if (o && o->active_in_hierarchy() && readable_or_pressable(*o)) playing.push_back(path_of(*o));
     ASSERT_GT(playing.size(), 5u) << "the HUD is up while the level is played";
+    if (!GetParam().controls.empty())
+        for (const char* group : kVehicleControls) {
+            const std::string prefix = std::string("Canvas/InGameUI/") + group + "/";
+            const bool up =
+                std::any_of(playing.begin(), playing.end(),
+                            [&](const std::string& path) { return path.rfind(prefix, 0) == 0; });
+            EXPECT_EQ(up, group == GetParam().controls) << group;
+        }
 
     GameObject* panel = GetParam().ending->reach(*gm, *ui);
     ASSERT_TRUE(panel);
@@ -151,10 +165,17 @@ std::vector<Case> cases() {
         for (const Ending& ending : kEndings) {
             const std::vector<std::string> vehicles = stunt_vehicles(scene);
             if (vehicles.empty()) out.push_back({scene, &ending});
-            // A stunt scene with a car (the first) and with the motorbike, whose controls differ.
-            for (std::size_t i = 0; i < vehicles.size(); ++i)
-                if (i == 0 || vehicles[i] == "#bike")
-                    out.push_back({scene, &ending, static_cast<int>(i), vehicles[i].substr(1)});
+            // A stunt scene with a car (the first), with the motorbike and with the plane, each
+            // driven from controls of its own.
+            for (std::size_t i = 0; i < vehicles.size(); ++i) {
+                const std::string controls = i == 0                    ? "Controls"
+                                             : vehicles[i] == "#bike"  ? "BikeControls"
+                                             : vehicles[i] == "#plane" ? "FlightControls"
+                                                                       : "";
+                if (!controls.empty())
+                    out.push_back(
+                        {scene, &ending, static_cast<int>(i), vehicles[i].substr(1), controls});
+            }
         }
     return out;
 }
