@@ -84,23 +84,19 @@ TEST_F(HudBehindPanels, TheRelayBringsBackTheControlsOfTheVehicleDrivenAfterAPau
                                   {{"at", 12.7}, {"key", "S"}, {"for", 1.5}},
                                   {{"at", 18.5}, {"key", "W"}, {"for", 6}},
                                   {{"at", 24.5}, {"key", "S"}, {"for", 3}}};
-    {
-        SCOPED_TRACE("the car");
+    struct Leg {
+        const char* vehicle;
+        double pause, look, resume, look_again;
+        bool bike;
+    };
+    for (const Leg& leg : {Leg{"the car", 11, 11.2, 11.5, 12, false},
+                           Leg{"the bike", 32.6, 33, 33.5, 34, true}}) {
+        SCOPED_TRACE(leg.vehicle);
         std::vector<json> steps = relay;
-        steps.push_back(pause_at(11));
-        steps.push_back(resume_at(11.5));
-        const json paused = run("9", started(steps), 11.2);
-        expect_hidden(paused);
-        expect_driving(run("9", started(steps), 12), false);
-    }
-    {
-        SCOPED_TRACE("the bike");
-        std::vector<json> steps = relay;
-        steps.push_back(pause_at(32.6));
-        steps.push_back(resume_at(33.5));
-        const json paused = run("9", started(steps), 33);
-        expect_hidden(paused);
-        expect_driving(run("9", started(steps), 34), true);
+        steps.push_back(pause_at(leg.pause));
+        steps.push_back(resume_at(leg.resume));
+        expect_hidden(run("9", started(steps), leg.look));
+        expect_driving(run("9", started(steps), leg.look_again), leg.bike);
     }
 }
 

@@ -177,57 +177,34 @@ TEST_F(HealthScriptTest, SlowMotionAtMostOncePerFiveSeconds) {
 }
 
 // Both sides of each threshold of the slow-motion rule: an enemy at 20 health or less, hit by a
-// player faster than 2.5 m/s; the rule starts the takedown zoom.
-TEST_F(HealthScriptTest, SlowMotionOnlyForAWeakEnemyHitFastAndItStartsTheZoom) {
+// player faster than 2.5 m/s while the level is played; the rule starts the takedown zoom. In the
+// two seconds between an ending and its result there is no takedown moment: time runs on to the
+// result at its own pace and the chase camera stays where it is.
+TEST_F(HealthScriptTest, SlowMotionOnlyForAWeakEnemyHitFastInPlayAndItStartsTheZoom) {
     auto& chase = world.create_object("Main Camera").add_component<platform::CarChaseCamera>();
     gm->carControllerCamera = platform::Ref<platform::CarChaseCamera>(&chase);
+    player->gm = *gm;
+    using Ending = void (*)(game::GameManagerScript&);
+    const Ending playing = [](game::GameManagerScript&) {};
     struct Case {
+        const char* when;
+        Ending end;
         float enemy_health;
         float player_speed;
         bool slow_motion;
     };
-    for (const Case c :
-         {Case{20, 2.6f, true}, Case{21, 3, false}, Case{20, 2.5f, false}, Case{-5, 10, true}}) {
-        SCOPED_TRACE(testing::Message()
-                     << c.enemy_health << " health at " << c.player_speed << " m/s");
-        game::HealthScript& enemy = vehicle("Enemy");
-        world.step();
-        player->slowMo = false;
-        world.set_time_scale(1);
-        chase.thirdPersonDistance = 6.5f;
-        enemy.currentHealth = c.enemy_health;
-        set_speed(*player, c.player_speed);
-        strike(*player, enemy.game_object());
-        EXPECT_EQ(player->slowMo, c.slow_motion);
-        EXPECT_EQ(world.time().scale, c.slow_motion ? 0.5 : 1);
-        world.step(3);
-        EXPECT_EQ(chase.thirdPersonDistance > 6.5f, c.slow_motion) << "the zoom";
-        // The zoom is the player's own: it stops with the player's routines.
-        player->stop_routine("ZoomCamera");
-        player->cancel_invoke();
-        enemy.game_object().destroy();
-    }
-}
-
-// The same ram of a weak enemy while the level is played, and in the two seconds between an
-// ending and its result: once the level is won or lost there is no takedown moment, so time runs
-// on to the result at its own pace and the chase camera stays where it is.
-TEST_F(HealthScriptTest, NoSlowMotionOnceTheLevelIsWonOrLost) {
-    auto& chase = world.create_object("Main Camera").add_component<platform::CarChaseCamera>();
-    gm->carControllerCamera = platform::Ref<platform::CarChaseCamera>(&chase);
-    player->gm = *gm;
-    struct Case {
-        const char* when;
-        void (*end)(game::GameManagerScript&);
-        bool slow_motion;
-    };
     const Case cases[] = {
-        {"playing", [](game::GameManagerScript&) {}, true},
-        {"won", [](game::GameManagerScript& m) { m.start_routine("LevelComplete"); }, false},
-        {"lost", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::InWater); }, false},
+        {"playing", playing, 20, 2.6f, true},
+        {"playing", playing, 21, 3, false},
+        {"playing", playing, 20, 2.5f, false},
+        {"playing", playing, -5, 10, true},
+        {"won", [](game::GameManagerScript& m) { m.start_routine("LevelComplete"); }, 20, 3, false},
+        {"lost", [](game::GameManagerScript& m) { m.fail_level(game::LevelLoss::InWater); }, 20, 3,
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
+        SCOPED_TRACE(testing::Message() << c.when << ", " << c.enemy_health << " health at "
+                                        << c.player_speed << " m/s");
         game::HealthScript& enemy = vehicle("Enemy");
         world.step();
         gm->stop_all_routines();
@@ -236,13 +213,14 @@ TEST_F(HealthScriptTest, NoSlowMotionOnceTheLevelIsWonOrLost) {
         world.set_time_scale(1);
         chase.thirdPersonDistance = 6.5f;
         c.end(*gm);
-        enemy.currentHealth = 20;
-        set_speed(*player, 3);
+        enemy.currentHealth = c.enemy_health;
+        set_speed(*player, c.player_speed);
         strike(*player, enemy.game_object());
         EXPECT_EQ(player->slowMo, c.slow_motion);
         EXPECT_EQ(world.time().scale, c.slow_motion ? 0.5 : 1);
         world.step(3);
         EXPECT_EQ(chase.thirdPersonDistance > 6.5f, c.slow_motion) << "the zoom";
+        // The zoom is the player's own: it stops with the player's routines.
         player->stop_routine("ZoomCamera");
         player->cancel_invoke();
         enemy.game_object().destroy();
