@@ -6,7 +6,8 @@
 // cloth sways with its accelerations, lens flares glow where their object stands. Only meshes
 // whose bounds reach into the view are drawn, nearest first, so hidden pixels are not shaded; the
 // shadow map leaves out flat meshes and those outside the sun's view, and is redrawn only when
-// the sun's view or one of its meshes moves. GPU copies of meshes are
+// the sun's view or one of its meshes moves. Meshes beyond the sun's view lie in full sun and are
+// drawn without reading the shadow map. GPU copies of meshes are
 // keyed by mesh id and re-uploaded when a mesh's version moves on, so a dented mesh is drawn dented
 // the frame it changes. A copy no mesh is drawn with for a while is freed, and at once when the
 // game releases unused assets.
@@ -23,6 +24,7 @@
 
 namespace platform {
 class Camera;
+class Frustum;
 class Mesh;
 class MeshRenderer;
 class RenderRegistry;
@@ -78,6 +80,18 @@ private:
         const GpuMesh* mesh;
         platform::Mat4 model;
         float distance;  // of its bounds' centre from the eye, for drawing near things first
+        // Reaches into the sun's view, so may lie in a shadow: drawn with the shadow map's tap.
+        // Everything else is in full sun and skips it.
+        bool shadowed;
+    };
+    // What every mesh of a camera's view is drawn with.
+    struct MeshPass {
+        platform::Mat4 view_projection, light;
+        platform::Vec3 eye, light_direction, light_color;
+        float fog_density;
+    };
+    struct MeshUniforms {
+        GLint model, normal_matrix, color, sway;
     };
 
     // A mesh drawn into the shadow map: the map is redrawn only when this list or the sun's view
@@ -92,8 +106,11 @@ private:
     GpuMesh& upload(const platform::Mesh& mesh);
     std::string make_shadow_map();
     void draw_shadow_map(const platform::RenderRegistry& registry, const platform::Mat4& light);
+    // The meshes in view; `sun_view` (null without shadows) tells which the shadow map reaches.
     void gather_draws(const platform::RenderRegistry& registry, const platform::Camera& camera,
-                      const platform::Mat4& view_projection);
+                      const platform::Mat4& view_projection, const platform::Frustum* sun_view);
+    // Makes `shader` current with the pass's uniforms set; returns the per-mesh ones.
+    MeshUniforms use_mesh_shader(const Shader& shader, const MeshPass& pass);
     void draw_sky(const platform::Mat4& view_projection, const platform::Vec3& sun);
     void draw_camera(platform::World& world, const platform::Camera& camera, int width, int height);
     void draw_particles(platform::World& world, const platform::Camera& camera,
