@@ -124,8 +124,7 @@ TEST_F(WorldLevel, AHealthPickupMendsTheHurtCarAndComesBackLater) {
     load("4");
     platform::GameObject& car = *world.find("Car");
     auto& health = *car.get_component<game::HealthScript>();
-    // No chaser in the way of this test: once the tutorial has been seen in this process the
-    // 10.5 s below run the level, and the first chaser would reach the car.
+    // No chaser in the way of this test: it is about the pickup alone.
     world.find("Enemy1")->set_active(false);
     ASSERT_TRUE(
         world.system<platform::UiSystem>().tap_object("Canvas/StartPanel/StartButton").empty());
