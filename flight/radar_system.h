@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/game_statics.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/named_enum.h"
@@ -82,5 +83,7 @@ private:
     platform::Vec2 inposition{0};
     std::vector<platform::GameObject*> found_;  // reused by every pass, so a pass allocates nothing
 };
+
+inline const bool kRadarSystemStatics = platform::game_statics(RadarSystem::rotationAngle);
 
 }  // namespace game
