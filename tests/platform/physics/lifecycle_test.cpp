@@ -29,24 +29,36 @@ TEST_P(PhysicsLifecycle, RemovingTheBoxInsideACollisionHandlerIsSafe) {
     const Act& act = GetParam();
     Impact s;
     Ref<GameObject> box(&s.box);
-    int box_heard = 0;  // the box's recorder goes with a destroyed box
+    // Every message either side hears, in the order heard, and the moment the box went (the
+    // box's own recorder goes with a destroyed box).
+    std::vector<std::string> heard;
     const auto remove = [&] {
         if (act.destroy)
             s.box.destroy();
         else
             s.box.set_active(false);
+        heard.push_back("box removed");
     };
-    s.floor_log.then = [&](ContactRecorder&, const physics_test::Message&) {
+    s.floor_log.then = [&](ContactRecorder&, const physics_test::Message& m) {
+        heard.push_back("floor " + m.kind);
         if (act.in_floors_handler) remove();
     };
-    s.box_log.then = [&](ContactRecorder&, const physics_test::Message&) {
-        ++box_heard;
+    s.box_log.then = [&](ContactRecorder&, const physics_test::Message& m) {
+        heard.push_back("box " + m.kind);
         if (!act.in_floors_handler) remove();
     };
     s.world.step(100, kStepFrame);
     EXPECT_EQ(s.floor_log.count("collision"), 1);
-    // The floor hears first (it was simulated first); a box removed by then hears nothing.
-    EXPECT_EQ(box_heard, act.in_floors_handler ? 0 : 1);
+    // Which side hears the impact first follows the colliders' handles. Either way each hears it
+    // once at most, the floor hears it whatever the box did, and a removed box hears nothing more.
+    using Heard = std::vector<std::string>;
+    const Heard floor_first = act.in_floors_handler
+                                  ? Heard{"floor collision", "box removed"}
+                                  : Heard{"floor collision", "box collision", "box removed"};
+    const Heard box_first = act.in_floors_handler
+                                ? Heard{"box collision", "floor collision", "box removed"}
+                                : Heard{"box collision", "box removed", "floor collision"};
+    EXPECT_TRUE(heard == floor_first || heard == box_first) << testing::PrintToString(heard);
     EXPECT_EQ(bool(box), !act.destroy);
     EXPECT_EQ(physics_test::physics(s.world).body_count(), 0u);
     EXPECT_EQ(physics_test::physics(s.world).collider_count(), 1u);

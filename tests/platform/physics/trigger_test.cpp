@@ -123,16 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PhysicsTriggers, DeactivatingTheOtherObjectInsideAHandlerIsSafe) {
     FallThroughTrigger f;
+    // Every message either side hears, in the order heard, and the moment the ball went.
+    std::vector<std::string> heard;
     f.zone_log.then = [&](ContactRecorder&, const physics_test::Message& m) {
-        if (m.kind == "enter") f.ball.set_active(false);
+        heard.push_back("zone " + m.kind);
+        if (m.kind == "enter") {
+            f.ball.set_active(false);
+            heard.push_back("ball deactivated");
+        }
+    };
+    f.ball_log.then = [&](ContactRecorder&, const physics_test::Message& m) {
+        heard.push_back("ball " + m.kind);
     };
     f.world.step(100, kStepFrame);
     EXPECT_EQ(f.zone_log.count("enter"), 1);
     // The zone's stay of that step went out to the zone only after the ball had left: none.
     EXPECT_EQ(f.zone_log.count("stay"), 0);
     EXPECT_EQ(f.zone_log.count("exit"), 0);
-    // The ball, inactive from the zone's handler on, heard nothing.
-    EXPECT_EQ(f.ball_log.messages.size(), 0u);
+    // Which side hears the enter first follows the colliders' handles: the ball may have heard
+    // its own enter before the zone's handler ran; inactive from then on, it heard nothing more.
+    const std::vector<std::string> zone_first{"zone enter", "ball deactivated"};
+    const std::vector<std::string> ball_first{"ball enter", "zone enter", "ball deactivated"};
+    EXPECT_TRUE(heard == zone_first || heard == ball_first) << testing::PrintToString(heard);
 }
 
 TEST(PhysicsTriggers, DisabledComponentsHearMessagesObjectsWithoutCollidersDoNot) {
