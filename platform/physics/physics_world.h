@@ -76,10 +76,10 @@ public:
     void overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
                         uint32_t layer_mask = kAllLayers, bool include_triggers = false);
 
-    // For the vehicle packages' own Bullet code: the btDiscreteDynamicsWorld, and a body's
-    // btRigidBody (null unless the Rigidbody is enabled on an active object), already where its
-    // object is if game code moved it since the last step. A body keeps its btRigidBody while it
-    // stays enabled, whatever its colliders do.
+    // For the vehicle packages' own Bullet code: the btDiscreteDynamicsWorld (its broadphase a
+    // btDbvtBroadphase), and a body's btRigidBody (null unless the Rigidbody is enabled on an
+    // active object), already where its object is if game code moved it since the last step. A
+    // body keeps its btRigidBody while it stays enabled, whatever its colliders do.
     void* native_world();
     void* native_body(Rigidbody& body);
     // For the vehicle packages: a wheel of `vehicle` touches `native_ground` (a collision object

@@ -1,5 +1,6 @@
 #include "platform/vehicles/raycast_wheels.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -25,6 +26,9 @@ constexpr float kMaxDamperShare = 0.5f;
 // bounce.
 constexpr float kAirborneClearance = 0.5f;
 constexpr float kAirborneTime = 0.1f;  // seconds
+// The box searched for the ground around the wheels' rays reaches this far past them, so that
+// rounding never leaves out a leaf a ray touches.
+constexpr float kNearSlack = 0.01f;  // metres
 
 btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -51,6 +55,67 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     const PhysicsWorld& physics_;
     int layer_;
 };
+
+// The broadphase leaves a vehicle's rays may meet, and the walk down the trees that finds them:
+// one store for every vehicle, as they step one after another, roomy enough from the start that
+// a car driving into a crowd seldom makes it grow.
+struct NearLeaves {
+    NearLeaves() {
+        near.reserve(256);
+        walk.reserve(256);
+    }
+    std::vector<const btDbvtNode*> near, walk;
+};
+thread_local NearLeaves near_leaves;
+
+// The broadphase leaves whose bounds overlap `box` and pass the wheels' filter, in the order a
+// ray walking the trees would meet them.
+const std::vector<const btDbvtNode*>& gather_near(const btDbvtBroadphase& broadphase,
+                                                  const btDbvtVolume& box,
+                                                  const WheelRay& filter) {
+    auto& [near, walk] = near_leaves;
+    near.clear();
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        walk.assign(1, tree.m_root);
+        while (!walk.empty()) {
+            const btDbvtNode* n = walk.back();
+            walk.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                walk.push_back(n->childs[0]);
+                walk.push_back(n->childs[1]);
+            } else if (filter.needsCollision(static_cast<btBroadphaseProxy*>(n->data))) {
+                near.push_back(n);
+            }
+        }
+    }
+    return near;
+}
+
+// The ray from `from` to `to` against the gathered leaves it touches, nearest hit kept in `ray`:
+// what a cast through the whole world finds, as the ray meets no leaf outside them.
+void cast_near(const std::vector<const btDbvtNode*>& near, const btVector3& from,
+               const btVector3& to, WheelRay& ray) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    const btScalar length = dir.dot(to - from);
+    const btTransform from_t(btMatrix3x3::getIdentity(), from);
+    const btTransform to_t(btMatrix3x3::getIdentity(), to);
+    for (const btDbvtNode* leaf : near) {
+        if (ray.m_closestHitFraction == 0) return;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar enter = 1;
+        if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
+        auto* o = static_cast<btCollisionObject*>(
+            static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        btCollisionWorld::rayTestSingle(from_t, to_t, o, o->getCollisionShape(),
+                                        o->getWorldTransform(), ray);
+    }
+}
 
 }  // namespace
 
@@ -106,14 +171,30 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     // further than the wheels reach, to tell a flight from a bounce.
     const bool touching_down = setup_.touchDownContacts && airborne_;
     const float look = reach + (setup_.touchDownContacts ? kAirborneClearance : 0.0f);
+    const int layer = body.game_object().layer();
+    // One walk down the broadphase trees finds what all the wheels' rays may meet, instead of a
+    // walk a wheel.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const WheelState& w : wheels_) {
+        const Vec3 from = t.transform_point(w.mount);
+        for (const btVector3& p : {bt(from), bt(from - up * look)}) {
+            lo.setMin(p);
+            hi.setMax(p);
+        }
+    }
+    const btVector3 slack(kNearSlack, kNearSlack, kNearSlack);
+    const WheelRay filter(lo, hi, self, physics, layer);
+    const auto& near = gather_near(*static_cast<const btDbvtBroadphase*>(world->getBroadphase()),
+                                   btDbvtVolume::FromMM(lo - slack, hi + slack), filter);
+
     bool near_ground = false;
     int driven_on_ground = 0;
     for (WheelState& w : wheels_) {
         w.steerDegrees = w.front ? command.steerDegrees : 0;
         const Vec3 from = t.transform_point(w.mount);
         const Vec3 to = from - up * look;
-        WheelRay ray(bt(from), bt(to), self, physics, body.game_object().layer());
-        world->rayTest(bt(from), bt(to), ray);
+        WheelRay ray(bt(from), bt(to), self, physics, layer);
+        cast_near(near, bt(from), bt(to), ray);
         const float distance = look * static_cast<float>(ray.m_closestHitFraction);
         near_ground = near_ground || ray.hasHit();
         w.grounded = ray.hasHit() && distance <= reach;
