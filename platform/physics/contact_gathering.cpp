@@ -60,7 +60,8 @@ void PhysicsWorld::Impl::gather_wheels() {
             continue;
         const ColliderSlot& own = *vehicle->slot_->parts[0];
         if (!layers_ok(vehicle->slot_->layer, layer_of(*ground->slot_))) continue;
-        tracker.add(side_of(own), side_of(*ground->slot_), false, w.point, w.normal, 0);
+        if (tracker.touch(side_of(own), side_of(*ground->slot_), false))
+            tracker.point(w.point, w.normal, 0);
     }
     wheel_contacts.clear();
 }
@@ -78,27 +79,33 @@ void PhysicsWorld::Impl::gather_points() {
         // A manifold outlives a layer change until the boxes part; its points do not count.
         if (!layers_ok(ia.layer, ib.layer)) continue;
         const bool trigger = ia.trigger || ib.trigger;
-        // Only a compound body tells its parts apart by the point's index.
-        const bool by_point = is_compound(a) || is_compound(b);
-        ContactSide sa, sb;
-        if (!by_point) {
-            sa = side(a, 0);
-            sb = side(b, 0);
-            if (!sa.serial || !sb.serial) continue;
-        }
-        for (int j = 0; j < k; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            // Solids touch within the contact margin; a trigger needs a real overlap.
-            if (trigger && p.getDistance() >= 0) continue;
-            if (by_point) {
-                sa = side(a, p.m_index0);
-                sb = side(b, p.m_index1);
-                if (!sa.serial || !sb.serial) continue;
-            }
+        // Solids touch within the contact margin; a trigger needs a real overlap.
+        const auto touching = [&](const btManifoldPoint& p) {
+            return !trigger || p.getDistance() < 0;
+        };
+        const auto add_point = [&](const btManifoldPoint& p) {
             const Vec3 point =
                 vec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-            tracker.add(sa, sb, trigger, point, vec(p.m_normalWorldOnB), p.getDistance());
+            tracker.point(point, vec(p.m_normalWorldOnB), p.getDistance());
+        };
+        // Only a compound body tells its parts apart by the point's index.
+        if (is_compound(a) || is_compound(b)) {
+            for (int j = 0; j < k; ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                if (!touching(p)) continue;
+                const ContactSide sa = side(a, p.m_index0), sb = side(b, p.m_index1);
+                if (sa.serial && sb.serial && tracker.touch(sa, sb, trigger)) add_point(p);
+            }
+            continue;
         }
+        int j = 0;
+        while (j < k && !touching(m->getContactPoint(j))) ++j;
+        if (j == k) continue;
+        const ContactSide sa = side(a, 0), sb = side(b, 0);
+        if (!sa.serial || !sb.serial || !tracker.touch(sa, sb, trigger)) continue;
+        // Most pairs touch as they did the step before, and no message needs their points.
+        for (; j < k; ++j)
+            if (const btManifoldPoint& p = m->getContactPoint(j); touching(p)) add_point(p);
     }
 }
 
