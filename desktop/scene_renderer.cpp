@@ -40,15 +40,38 @@ constexpr GLsizei kVertexFloats = 10;  // position, normal, colour
 // leaves them out, and they would be most of its pixels.
 constexpr float kFlatHalfHeight = 0.1f;
 
-// World to the shadow map's clip space: the sun looks down on a square around the point the camera
-// looks at, a little ahead of the camera.
-platform::Mat4 light_matrix(const platform::Camera& camera, const Vec3& sun) {
-    const platform::Transform& t = camera.transform();
-    const Vec3 focus = t.position() + t.forward() * (kShadowReach * 0.6f);
-    const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const platform::Mat4 view = glm::lookAt(focus - sun * 150.0f, focus, up);
-    return glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 320.0f) *
-           view;
+// The sun's view moves in steps of this many of the map's texels, so between steps every shadow
+// edge stays on its texels (no crawling as the camera moves) and still casters need not be drawn
+// again. The map reaches a step further than kShadowReach each way, so the lag of a step never
+// uncovers what lies within kShadowReach of the focus.
+constexpr int kShadowStepTexels = 64;
+constexpr float kShadowStep = 2 * kShadowReach * kShadowStepTexels /
+                              static_cast<float>(kShadowMapSize - 2 * kShadowStepTexels);
+constexpr float kShadowHalfWidth = kShadowReach + kShadowStep;
+// A caster that stayed put for this many shadow passes is drawn once into the kept depth of still
+// casters; the others (vehicles, walkers) are drawn over a copy of it every pass.
+constexpr uint64_t kStillPasses = 30;
+
+// A depth texture of the shadow map's size, and a framebuffer that draws into it.
+bool make_depth_target(GLuint& texture, GLuint& framebuffer, bool compared) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    set_smooth_clamped_texture();
+    if (compared) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
 }
 
 // Lays the bound vertex buffer out for the bound vertex array as interleaved floats: attribute i
@@ -77,6 +100,8 @@ SceneRenderer::~SceneRenderer() {
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
+    if (still_fbo_) glDeleteFramebuffers(1, &still_fbo_);
+    if (still_texture_) glDeleteTextures(1, &still_texture_);
 }
 
 std::string SceneRenderer::init() {
@@ -161,22 +186,31 @@ SceneRenderer::GpuMesh& SceneRenderer::upload(const platform::Mesh& mesh) {
 }
 
 std::string SceneRenderer::make_shadow_map() {
-    glGenTextures(1, &shadow_texture_);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    set_smooth_clamped_texture();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadow_fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return complete ? std::string() : "the shadow map's framebuffer is incomplete";
+    if (!make_depth_target(shadow_texture_, shadow_fbo_, true) ||
+        !make_depth_target(still_texture_, still_fbo_, false))
+        return "the shadow map's framebuffer is incomplete";
+    return {};
+}
+
+platform::Mat4 SceneRenderer::sun_view(const platform::Camera& camera, const Vec3& sun) {
+    const platform::Transform& t = camera.transform();
+    const Vec3 focus = t.position() + t.forward() * (kShadowReach * 0.6f);
+    const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    // World to the sun's axes: across its view, and along its rays.
+    const platform::Mat4 turn = glm::lookAt(Vec3(0), sun, up);
+    const Vec3 f(turn * Vec4(focus, 1));
+    // The focus keeps its step until the camera's has drifted a whole step from it.
+    if (turn != sun_turn_ ||
+        glm::any(glm::greaterThan(glm::abs(f - sun_focus_), Vec3(kShadowStep)))) {
+        sun_turn_ = turn;
+        sun_focus_ = glm::round(f / kShadowStep) * kShadowStep;
+    }
+    // The sun looks at its focus from 150 m back along its rays.
+    const Vec3 back(turn * Vec4(sun * 150.0f, 0));
+    const platform::Mat4 view = glm::translate(platform::Mat4(1), back - sun_focus_) * turn;
+    return glm::ortho(-kShadowHalfWidth, kShadowHalfWidth, -kShadowHalfWidth, kShadowHalfWidth,
+                      1.0f, 320.0f) *
+           view;
 }
 
 void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
@@ -184,7 +218,9 @@ void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
     // Meshes thinner than a flat slab only shadow themselves, and those beyond the sun's view
     // cannot shadow what it sees.
     const platform::Frustum sun_view(light);
-    casters_.clear();
+    ++shadow_pass_;
+    still_casters_.clear();
+    moving_casters_.clear();
     for (const platform::MeshRenderer* mr : registry.renderers()) {
         const platform::MeshFilter* filter = mr->filter();
         if (!filter || !filter->shared_mesh || filter->shared_mesh->triangle_count() == 0 ||
@@ -194,41 +230,71 @@ void SceneRenderer::draw_shadow_map(const platform::RenderRegistry& registry,
         const GpuMesh& g = upload(mesh);
         const platform::Mat4 model = mr->game_object().transform().local_to_world();
         const platform::Bounds box = platform::transform_bounds(g.bounds, model);
-        if (box.extents.y < kFlatHalfHeight || !sun_view.may_see(box)) continue;
-        casters_.push_back({mesh.id(), mesh.version(), model});
+        if (box.extents.y < kFlatHalfHeight) continue;
+        const Caster caster{mesh.id(), mesh.version(), model};
+        // A caster seen for the first time counts as still: most of a level stands where it was
+        // put, and one that moves leaves the still ones the pass after.
+        auto [track, fresh] = caster_tracks_.try_emplace(
+            mr, CasterTrack{caster, shadow_pass_ - kStillPasses, shadow_pass_});
+        if (!fresh && !(track->second.caster == caster)) {
+            track->second.caster = caster;
+            track->second.moved_pass = shadow_pass_;
+        }
+        track->second.seen_pass = shadow_pass_;
+        if (!sun_view.may_see(box)) continue;
+        const bool still = shadow_pass_ - track->second.moved_pass >= kStillPasses;
+        (still ? still_casters_ : moving_casters_).push_back(caster);
     }
+    std::erase_if(caster_tracks_,
+                  [&](const auto& entry) { return entry.second.seen_pass != shadow_pass_; });
     // A still view of still things (a menu, a level's opening shot, the pause panel) keeps the
     // map it has.
-    if (shadow_light_ == light && casters_ == drawn_casters_) return;
+    const bool redraw_still = shadow_light_ != light || still_casters_ != drawn_still_;
+    if (!redraw_still && moving_casters_ == drawn_moving_) return;
     shadow_light_ = light;
-    drawn_casters_.swap(casters_);
 
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    GLint draw_target = 0, read_target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_target);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_target);
     GLint viewport[4], scissor[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetIntegerv(GL_SCISSOR_BOX, scissor);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glScissor(0, 0, kShadowMapSize, kShadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_shader_.id());
     glUniformMatrix4fv(depth_shader_.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light));
-    const GLint model_at = depth_shader_.uniform("u_model");
     // Back faces only (seen from the sun), so lit faces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (const Caster& c : drawn_casters_) {
+    if (redraw_still) {
+        drawn_still_.swap(still_casters_);
+        glBindFramebuffer(GL_FRAMEBUFFER, still_fbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw_casters(drawn_still_);
+    }
+    // The still casters' depth, then the moving ones over it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
+    glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    drawn_moving_.swap(moving_casters_);
+    draw_casters(drawn_moving_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_target));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_target));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+}
+
+void SceneRenderer::draw_casters(const std::vector<Caster>& casters) {
+    const GLint model_at = depth_shader_.uniform("u_model");
+    for (const Caster& c : casters) {
         const GpuMesh& g = meshes_.at(c.mesh_id);
         glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(c.model));
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
 }
 
 void SceneRenderer::draw_sky(const platform::Mat4& view_projection, const Vec3& sun) {
@@ -316,7 +382,7 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
     }
 
     const bool shadows = quality_.shadows && !camera.orthographic;
-    const platform::Mat4 light = light_matrix(camera, light_direction);
+    const platform::Mat4 light = shadows ? sun_view(camera, light_direction) : platform::Mat4(1);
     if (shadows) draw_shadow_map(registry, light);
 
     const MeshPass pass{view_projection, light, camera.transform().position(), light_direction,

@@ -5,9 +5,11 @@
 // specular highlights and distance fog under a sky gradient; particles are round sprites,
 // cloth sways with its accelerations, lens flares glow where their object stands. Only meshes
 // whose bounds reach into the view are drawn, nearest first, so hidden pixels are not shaded; the
-// shadow map leaves out flat meshes and those outside the sun's view, and is redrawn only when
-// the sun's view or one of its meshes moves. Meshes beyond the sun's view lie in full sun and are
-// drawn without reading the shadow map. GPU copies of meshes are
+// shadow map leaves out flat meshes and those outside the sun's view. The sun's view follows the
+// camera in whole steps; the depth of the casters that stand still is kept and drawn again only
+// when the view steps or one of them changes, and each frame that something moves it is copied
+// into the map and the moving casters (vehicles, walkers) are drawn over it. Meshes beyond the
+// sun's view lie in full sun and are drawn without reading the shadow map. GPU copies of meshes are
 // keyed by mesh id and re-uploaded when a mesh's version moves on, so a dented mesh is drawn dented
 // the frame it changes. A copy no mesh is drawn with for a while is freed, and at once when the
 // game releases unused assets.
@@ -94,18 +96,28 @@ private:
         GLint model, normal_matrix, color, sway;
     };
 
-    // A mesh drawn into the shadow map: the map is redrawn only when this list or the sun's view
-    // moves on.
+    // A mesh drawn into the shadow map: the map is redrawn only when the lists of these or the
+    // sun's view move on.
     struct Caster {
         uint64_t mesh_id;
         uint64_t mesh_version;
         platform::Mat4 model;
         bool operator==(const Caster&) const = default;
     };
+    // What a mesh renderer cast at the last shadow pass, and since when it stands still.
+    struct CasterTrack {
+        Caster caster;
+        uint64_t moved_pass;
+        uint64_t seen_pass;
+    };
 
     GpuMesh& upload(const platform::Mesh& mesh);
     std::string make_shadow_map();
+    // World to the shadow map's clip space: the sun looks down on a square around the point the
+    // camera looks at, a little ahead of it, moved in whole steps.
+    platform::Mat4 sun_view(const platform::Camera& camera, const platform::Vec3& sun);
     void draw_shadow_map(const platform::RenderRegistry& registry, const platform::Mat4& light);
+    void draw_casters(const std::vector<Caster>& casters);
     // The meshes in view; `sun_view` (null without shadows) tells which the shadow map reaches.
     void gather_draws(const platform::RenderRegistry& registry, const platform::Camera& camera,
                       const platform::Mat4& view_projection, const platform::Frustum* sun_view);
@@ -126,8 +138,14 @@ private:
     Shader sky_shader_;
     GLuint sky_vao_ = 0;
     GLuint shadow_fbo_ = 0, shadow_texture_ = 0;
-    platform::Mat4 shadow_light_{0};  // the sun's view the map was last drawn from
-    std::vector<Caster> casters_, drawn_casters_;
+    GLuint still_fbo_ = 0, still_texture_ = 0;  // the depth of the still casters alone
+    platform::Mat4 sun_turn_{0};                // world to the sun's axes
+    platform::Vec3 sun_focus_{0};               // in the sun's axes, on its grid of steps
+    platform::Mat4 shadow_light_{0};            // the sun's view the map was last drawn from
+    uint64_t shadow_pass_ = 0;
+    std::unordered_map<const platform::MeshRenderer*, CasterTrack> caster_tracks_;
+    std::vector<Caster> still_casters_, moving_casters_;  // this pass's, in the sun's view
+    std::vector<Caster> drawn_still_, drawn_moving_;      // what the maps hold
     RenderQuality quality_;
     GLuint particle_vao_ = 0, particle_vbo_ = 0;
     std::vector<float> particle_data_;

@@ -86,7 +86,7 @@ protected:
             platform::Log log;
             platform::Preferences(data, log).set_int("Graphics", *quality);
         }
-        std::vector<std::string> args{"--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets",
+        std::vector<std::string> args{"--scene", scene_, "--assets", TOLVANEER_TEST_DIR "/assets",
                                       "--data-dir", data.string(), "--frames", std::to_string(frames), "--report",
                                       report_.string(), "--screenshot", screenshot_.string()};
         args.insert(args.end(), more.begin(), more.end());
@@ -103,6 +103,7 @@ protected:
     }
 
     fs::path dir_, report_, screenshot_;
+    std::string scene_ = "desktop_window";
     bool skipped_ = false;
 };
 
@@ -165,6 +166,33 @@ TEST_F(WindowTest, TheQualityChoiceSwitchesShadowsAndSmoothEdges) {
         }
     EXPECT_GT(shadowed, 800) << "no shadow at high quality";
     EXPECT_GT(high_colours.size(), low_colours.size()) << "no smoothed edges at high quality";
+}
+
+// A car driving past at 50 m/s with the camera behind it: within a second the camera has left the
+// sun's view it started in several times over, and the car's shadow still lies on the ground beside
+// it (the moving car is drawn into the shadow map over the kept depth of the still things).
+TEST_F(WindowTest, AMovingCarKeepsItsShadowAsTheViewMovesOn) {
+    scene_ = "desktop_moving_shadow";
+    const nlohmann::json report = run("moving-high", "", 120, 1, {"--watch", "Rig/Car"});
+    if (skipped_) GTEST_SKIP() << "this build has no window";
+    const Picture high = read_png(screenshot_);
+    run("moving-low", "", 120, 0);
+    const Picture low = read_png(screenshot_);
+    ASSERT_EQ(high.width, 960);
+    ASSERT_EQ(low.width, 960);
+    ASSERT_TRUE(report.is_object()) << "no report at " << report_;
+    const float travelled = report["watch"][0]["position"][2].get<float>() + 500;
+    EXPECT_GT(travelled, 20) << "the car hardly moved: the sun's view may not have moved on";
+    // The car stands in the middle of the picture; its shadow falls towards the camera, on the
+    // ground below and to the right of it.
+    int shadowed = 0;
+    for (int y = 360; y < 520; ++y)
+        for (int x = 340; x < 660; ++x) {
+            const unsigned char* h = high.at(x, y);
+            const unsigned char* l = low.at(x, y);
+            if (h[0] + h[1] + h[2] + 60 < l[0] + l[1] + l[2]) ++shadowed;
+        }
+    EXPECT_GT(shadowed, 3000) << "no shadow under the moving car";
 }
 
 // A play in the window, real mouse clicks and a script's keys on the wall clock, written down with
