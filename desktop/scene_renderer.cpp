@@ -385,19 +385,28 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
     const platform::Mat4 light = shadows ? sun_view(camera, light_direction) : platform::Mat4(1);
     if (shadows) draw_shadow_map(registry, light);
 
-    const MeshPass pass{view_projection, light, camera.transform().position(), light_direction,
-                        light_color, outdoors ? kFogDensity : 0.0f};
-    const platform::Frustum sun_view(light);
-    gather_draws(registry, camera, view_projection, shadows ? &sun_view : nullptr);
+    const Shader& mesh_shader = shadows ? shadowed_shader_ : sunlit_shader_;
+    glUseProgram(mesh_shader.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    MeshUniforms at{};
-    const Shader* in_use = nullptr;
+    glUniform1i(mesh_shader.uniform("u_shadow_map"), 0);
+    glUniformMatrix4fv(mesh_shader.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light));
+    const Vec3 eye = camera.transform().position();
+    glUniform3fv(mesh_shader.uniform("u_eye"), 1, glm::value_ptr(eye));
+    glUniform3fv(mesh_shader.uniform("u_fog_color"), 1, glm::value_ptr(kHorizon));
+    glUniform1f(mesh_shader.uniform("u_fog_density"), outdoors ? kFogDensity : 0.0f);
+    glUniformMatrix4fv(mesh_shader.uniform("u_view_projection"), 1, GL_FALSE,
+                       glm::value_ptr(view_projection));
+    glUniform3fv(mesh_shader.uniform("u_light_direction"), 1, glm::value_ptr(light_direction));
+    glUniform3fv(mesh_shader.uniform("u_light_color"), 1, glm::value_ptr(light_color));
+    const GLint model_at = mesh_shader.uniform("u_model");
+    const GLint normal_at = mesh_shader.uniform("u_normal_matrix");
+    const GLint color_at = mesh_shader.uniform("u_color");
+    const GLint sway_at = mesh_shader.uniform("u_sway");
+    glUniform1f(mesh_shader.uniform("u_phase"), time_ * 4.0f);
+
+    gather_draws(registry, camera, view_projection);
     for (const Draw& d : draws_) {
-        if (const Shader* s = d.shadowed ? &shadowed_shader_ : &sunlit_shader_; s != in_use) {
-            in_use = s;
-            at = use_mesh_shader(*s, pass);
-        }
         const platform::GameObject& o = d.renderer->game_object();
         const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         Vec3 sway(0);
@@ -410,10 +419,10 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
             if (const float l = glm::length(sway); l > 1) sway /= l;
         }
         const platform::Color& c = d.renderer->color;
-        glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(at.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-        glUniform4f(at.color, c.r, c.g, c.b, c.a);
-        glUniform3fv(at.sway, 1, glm::value_ptr(sway));
+        glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(normal_at, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+        glUniform4f(color_at, c.r, c.g, c.b, c.a);
+        glUniform3fv(sway_at, 1, glm::value_ptr(sway));
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->index_count, GL_UNSIGNED_INT, nullptr);
     }
@@ -425,27 +434,9 @@ void SceneRenderer::draw_camera(platform::World& world, const platform::Camera& 
     find_flares(world, camera, view_projection, width, height);
 }
 
-SceneRenderer::MeshUniforms SceneRenderer::use_mesh_shader(const Shader& shader,
-                                                           const MeshPass& pass) {
-    glUseProgram(shader.id());
-    glUniform1i(shader.uniform("u_shadow_map"), 0);
-    glUniformMatrix4fv(shader.uniform("u_light_matrix"), 1, GL_FALSE, glm::value_ptr(pass.light));
-    glUniform3fv(shader.uniform("u_eye"), 1, glm::value_ptr(pass.eye));
-    glUniform3fv(shader.uniform("u_fog_color"), 1, glm::value_ptr(kHorizon));
-    glUniform1f(shader.uniform("u_fog_density"), pass.fog_density);
-    glUniformMatrix4fv(shader.uniform("u_view_projection"), 1, GL_FALSE,
-                       glm::value_ptr(pass.view_projection));
-    glUniform3fv(shader.uniform("u_light_direction"), 1, glm::value_ptr(pass.light_direction));
-    glUniform3fv(shader.uniform("u_light_color"), 1, glm::value_ptr(pass.light_color));
-    glUniform1f(shader.uniform("u_phase"), time_ * 4.0f);
-    return {shader.uniform("u_model"), shader.uniform("u_normal_matrix"),
-            shader.uniform("u_color"), shader.uniform("u_sway")};
-}
-
 void SceneRenderer::gather_draws(const platform::RenderRegistry& registry,
                                  const platform::Camera& camera,
-                                 const platform::Mat4& view_projection,
-                                 const platform::Frustum* sun_view) {
+                                 const platform::Mat4& view_projection) {
     const platform::Frustum view(view_projection);
     const Vec3 eye = camera.transform().position();
     draws_.clear();
@@ -462,14 +453,11 @@ void SceneRenderer::gather_draws(const platform::RenderRegistry& registry,
                         [&](const platform::Cloth* c) { return &c->game_object() == &o; }))
             box.extents += Vec3(2);
         if (!view.may_see(box)) continue;
-        const bool shadowed = sun_view && sun_view->may_see(box);
-        draws_.push_back({mr, &g, model, glm::distance(box.center, eye), shadowed});
+        draws_.push_back({mr, &g, model, glm::distance(box.center, eye)});
     }
-    // Near things first: what they hide is then never shaded. Those the shadow map reaches come
-    // first, so the shader switches once.
-    std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
-        return a.shadowed != b.shadowed ? a.shadowed : a.distance < b.distance;
-    });
+    // Near things first: what they hide is then never shaded.
+    std::sort(draws_.begin(), draws_.end(),
+              [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
 }
 
 void SceneRenderer::draw_particles(platform::World& world, const platform::Camera& camera,

@@ -8,8 +8,7 @@
 // shadow map leaves out flat meshes and those outside the sun's view. The sun's view follows the
 // camera in whole steps; the depth of the casters that stand still is kept and drawn again only
 // when the view steps or one of them changes, and each frame that something moves it is copied
-// into the map and the moving casters (vehicles, walkers) are drawn over it. Meshes beyond the
-// sun's view lie in full sun and are drawn without reading the shadow map. GPU copies of meshes are
+// into the map and the moving casters (vehicles, walkers) are drawn over it. GPU copies of meshes are
 // keyed by mesh id and re-uploaded when a mesh's version moves on, so a dented mesh is drawn dented
 // the frame it changes. A copy no mesh is drawn with for a while is freed, and at once when the
 // game releases unused assets.
@@ -26,7 +25,6 @@
 
 namespace platform {
 class Camera;
-class Frustum;
 class Mesh;
 class MeshRenderer;
 class RenderRegistry;
@@ -82,18 +80,6 @@ private:
         const GpuMesh* mesh;
         platform::Mat4 model;
         float distance;  // of its bounds' centre from the eye, for drawing near things first
-        // Reaches into the sun's view, so may lie in a shadow: drawn with the shadow map's tap.
-        // Everything else is in full sun and skips it.
-        bool shadowed;
-    };
-    // What every mesh of a camera's view is drawn with.
-    struct MeshPass {
-        platform::Mat4 view_projection, light;
-        platform::Vec3 eye, light_direction, light_color;
-        float fog_density;
-    };
-    struct MeshUniforms {
-        GLint model, normal_matrix, color, sway;
     };
 
     // A mesh drawn into the shadow map: the map is redrawn only when the lists of these or the
@@ -118,11 +104,8 @@ private:
     platform::Mat4 sun_view(const platform::Camera& camera, const platform::Vec3& sun);
     void draw_shadow_map(const platform::RenderRegistry& registry, const platform::Mat4& light);
     void draw_casters(const std::vector<Caster>& casters);
-    // The meshes in view; `sun_view` (null without shadows) tells which the shadow map reaches.
     void gather_draws(const platform::RenderRegistry& registry, const platform::Camera& camera,
-                      const platform::Mat4& view_projection, const platform::Frustum* sun_view);
-    // Makes `shader` current with the pass's uniforms set; returns the per-mesh ones.
-    MeshUniforms use_mesh_shader(const Shader& shader, const MeshPass& pass);
+                      const platform::Mat4& view_projection);
     void draw_sky(const platform::Mat4& view_projection, const platform::Vec3& sun);
     void draw_camera(platform::World& world, const platform::Camera& camera, int width, int height);
     void draw_particles(platform::World& world, const platform::Camera& camera,
