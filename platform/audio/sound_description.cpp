@@ -94,10 +94,4 @@ bool parse_sounds(const nlohmann::json& file, std::vector<SoundDescription>& out
     return read_description_file(file, "sounds", "sound", read_sound, out, error);
 }
 
-const char* waveform_name(Waveform w) {
-    for (const auto& [n, value] : kWaveforms)
-        if (value == w) return n;
-    return "sine";
-}
-
 }  // namespace platform

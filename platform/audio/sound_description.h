@@ -40,6 +40,4 @@ struct SoundDescription {
 bool parse_sounds(const nlohmann::json& file, std::vector<SoundDescription>& out,
                   std::string& error);
 
-const char* waveform_name(Waveform w);
-
 }  // namespace platform
