@@ -6,8 +6,15 @@
 //
 // Counters: "bodies" and "awake" (simulated bodies, and those awake at the end), and
 // "allocs_per_frame", heap allocations per timed frame.
+//
+// BM_StressSceneCopies is the control: the same work as a size of BM_StressScene, split into that
+// many quarter-size worlds stepped one after the other (the argument is the number of worlds).
+// Each world's step then works on a quarter-size scene, which stays in the core's caches for the
+// length of the step; what the full scene costs beyond its copies is what one larger world costs
+// over several small ones.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,15 +30,25 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 300;
 
-void BM_StressScene(benchmark::State& state) {
-    platform::World world(platform::WorldConfig{.asset_dir = testing_support::stress_assets()});
+// A world with the stress scene at `scale`, played for the warm-up; null (the benchmark skipped)
+// if the scene does not load.
+std::unique_ptr<platform::World> stress_world(benchmark::State& state, double scale) {
+    auto world = std::make_unique<platform::World>(
+        platform::WorldConfig{.asset_dir = testing_support::stress_assets()});
     std::string error;
-    if (!testing_support::load_stress_scene(world, static_cast<double>(state.range(0)) / 4,
-                                            error)) {
+    if (!testing_support::load_stress_scene(*world, scale, error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
-    for (int i = 0; i < kWarmUpFrames; ++i) world.step_frame(kFrame);
+    for (int i = 0; i < kWarmUpFrames; ++i) world->step_frame(kFrame);
+    return world;
+}
+
+void BM_StressScene(benchmark::State& state) {
+    const std::unique_ptr<platform::World> scene =
+        stress_world(state, static_cast<double>(state.range(0)) / 4);
+    if (!scene) return;
+    platform::World& world = *scene;
     const std::size_t allocations = heap_allocations();
     for (auto _ : state) world.step_frame(kFrame);
     const auto frames = static_cast<double>(state.iterations());
@@ -46,6 +63,26 @@ void BM_StressScene(benchmark::State& state) {
 }
 BENCHMARK(BM_StressScene)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_StressSceneCopies(benchmark::State& state) {
+    std::vector<std::unique_ptr<platform::World>> worlds;
+    for (int i = 0; i < state.range(0); ++i) {
+        worlds.push_back(stress_world(state, 0.25));
+        if (!worlds.back()) return;
+    }
+    const std::size_t allocations = heap_allocations();
+    for (auto _ : state)
+        for (const auto& world : worlds) world->step_frame(kFrame);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(heap_allocations() - allocations) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StressSceneCopies)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)

@@ -179,3 +179,55 @@ TEST(PhysicsCollisionsShapes, ABrokenMeshIsReportedAndCollidesWithNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects that have just parted stay a pair in the broadphase while their boxes, grown by its
+// margin, still overlap. The touch ends all the same and begins anew when they meet again.
+struct Parting : testing_support::NamedCase {
+    bool trigger;  // the floor
+    float sink;    // of the box into the floor at the start
+    const char* touch;
+    const char* leave;  // nullptr: solid pairs only report the touch
+};
+
+class PhysicsParting : public testing::TestWithParam<Parting> {};
+
+TEST_P(PhysicsParting, ATouchEndsTenCentimetresUpAndBeginsAgainOnReturn) {
+    const Parting& c = GetParam();
+    TestWorld world;
+    GameObject& floor = physics_test::make_floor(world);
+    floor.get_component<platform::BoxCollider>()->isTrigger = c.trigger;
+    const float start = 0.5f - c.sink;
+    GameObject& box = physics_test::make_box(world, "box", Vec3(0, start, 0), Vec3(1));
+    auto& body = box.add_component<Rigidbody>();
+    body.useGravity = false;
+    auto& log = box.add_component<ContactRecorder>();
+    world.step(5, kStepFrame);
+    ASSERT_EQ(log.count(c.touch), 1);
+
+    const auto move = [&](float speed, int steps) {
+        body.set_velocity(Vec3(0, speed, 0));
+        world.step(steps, kStepFrame);
+        body.set_velocity(Vec3(0));
+    };
+    move(5, 1);  // 10 cm up in one step: the points of the touch are left to drop
+    const std::size_t parted = log.messages.size();
+    world.step(10, kStepFrame);
+    EXPECT_NEAR(box.transform().position().y, start + 0.1f, 0.005f);
+    if (c.leave) EXPECT_EQ(log.count(c.leave), 1);
+    for (std::size_t i = parted; i < log.messages.size(); ++i)
+        EXPECT_NE(log.messages[i].kind, "stay") << "step " << log.messages[i].step;
+    EXPECT_EQ(log.count(c.touch), 1);
+
+    move(-1, 6);  // back down, and 2 cm on into the floor
+    world.step(5, kStepFrame);
+    EXPECT_EQ(log.count(c.touch), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, PhysicsParting,
+                         testing::Values(Parting{"Solid", false, 0, "collision", nullptr},
+                                         Parting{"Trigger", true, 0.02f, "enter", "exit"}),
+                         testing_support::case_name);
+
+}  // namespace
