@@ -17,12 +17,16 @@ DrivenVehicle DrivenVehicle::on(GameObject& object) {
 
 bool DrivenVehicle::found() const { return car || bike || vehicle; }
 
+// A switched-off controller keeps the input it last read, but drives nothing with it.
 float DrivenVehicle::throttle() const {
-    if (car) return std::abs(car->accel_input());
-    if (bike) return std::max(bike->throttle_input(), bike->reverse_input());
-    if (vehicle)
+    if (car) return car->enabled() ? std::abs(car->accel_input()) : 0;
+    if (bike)
+        return bike->enabled() ? std::max(bike->throttle_input(), bike->reverse_input()) : 0;
+    if (vehicle) {
+        if (!vehicle->enabled()) return 0;
         return vehicle->mode == VehicleMode::Flight ? vehicle->throttle()
                                                     : std::abs(vehicle->inputs().accelerate);
+    }
     return 0;
 }
 

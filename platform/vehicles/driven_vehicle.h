@@ -21,7 +21,8 @@ struct DrivenVehicle {
 
     bool found() const;
     // 0 … 1 as the vehicle is driven now: the accelerator either way, a bike's pedal either way
-    // (its keys and on-screen pedals included), a plane's throttle; 0 without a controller.
+    // (its keys and on-screen pedals included), a plane's throttle; 0 without a controller or
+    // with it switched off (a wreck).
     float throttle() const;
     // Whether a wheel touches the ground.
     bool grounded() const;

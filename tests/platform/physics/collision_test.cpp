@@ -215,7 +215,9 @@ TEST_P(PhysicsParting, ATouchEndsTenCentimetresUpAndBeginsAgainOnReturn) {
     const std::size_t parted = log.messages.size();
     world.step(10, kStepFrame);
     EXPECT_NEAR(box.transform().position().y, start + 0.1f, 0.005f);
-    if (c.leave) EXPECT_EQ(log.count(c.leave), 1);
+    if (c.leave) {
+        EXPECT_EQ(log.count(c.leave), 1);
+    }
     for (std::size_t i = parted; i < log.messages.size(); ++i)
         EXPECT_NE(log.messages[i].kind, "stay") << "step " << log.messages[i].step;
     EXPECT_EQ(log.count(c.touch), 1);

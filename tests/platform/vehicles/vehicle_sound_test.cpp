@@ -13,7 +13,9 @@
 #include "platform/input/input.h"
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/driven_vehicle.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -80,6 +82,40 @@ TEST(VehicleSound, ABikesNoteSwellsWithTheKeysForwardAndBack) {
         EXPECT_LT(engine.volume, idle_volume + 0.1f);
     }
 }
+
+// A wrecked vehicle's controller is switched off with the throttle still open: the note falls back
+// to idle though the player keeps the throttle held, on a car as on a bike.
+struct Wreck : testing_support::NamedCase {
+    bool bike;
+};
+
+class VehicleSoundOfAWreck : public testing::TestWithParam<Wreck> {};
+
+TEST_P(VehicleSoundOfAWreck, FallsBackToIdleWhileTheThrottleIsStillHeld) {
+    vehicle_test::DrivingWorld s;
+    platform::GameObject& object =
+        s.make_body("vehicle", Vec3(0, 0.75f, 0), Vec3(1.8f, 0.8f, 4.2f), 1200);
+    if (GetParam().bike) {
+        object.add_component<platform::BikeController>().accelAxis = "Vertical";
+        s.world.system<platform::Input>().set_axis("Vertical", 1);
+    } else {
+        object.add_component<platform::CarController>().move(0, 1, 0, 0);
+    }
+    AudioSource& engine = object.add_component<AudioSource>();
+    auto& sound = object.add_component<platform::VehicleSound>();
+    sound.engine = &engine;
+    s.world.create_object("listener").add_component<platform::AudioListener>();
+    s.run(3);
+    ASSERT_GT(engine.volume, sound.idleVolume + 0.3f);
+
+    platform::DrivenVehicle::on(object).switch_off();
+    s.run(2);
+    EXPECT_LT(engine.volume, sound.idleVolume + 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VehicleSoundOfAWreck,
+                         testing::Values(Wreck{"Car", false}, Wreck{"Bike", true}),
+                         testing_support::case_name);
 
 TEST(VehicleSound, TyresSquealInASlideAndAPauseSilencesTheVehicle) {
     SoundScene s;
