@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "tests/platform/physics/contact_recorder.h"
 #include "tests/support/named_case.h"
@@ -96,6 +98,54 @@ TEST(PhysicsQueriesLines, ARayNamesTheChildColliderOfABodyItHits) {
     EXPECT_EQ(higher->collider->game_object().name(), "mast");
     EXPECT_EQ(higher->collider->attached_rigidbody(), &body);
 }
+
+// A line down onto a level's ground box, a crate turned on it, or a ball, short or long: what is
+// set on the ground, and what is aimed from a distance, go by where the line says the surface is.
+struct Reach : testing_support::NamedCase {
+    const char* target;  // "ground", "crate" (1 m, turned 30° about y and x) or "ball" (radius 2)
+    float height;        // the line runs from this high above the surface to as far below
+    float surface;       // the height it should meet, straight under the line
+};
+
+class PhysicsQueriesReach : public testing::TestWithParam<Reach> {};
+
+TEST_P(PhysicsQueriesReach, ALineMeetsTheSurfaceToTheMillimetreShortOrLong) {
+    const Reach& r = GetParam();
+    TestWorld world;
+    physics_test::make_box(world, "ground", Vec3(0, -0.5f, 0), Vec3(400, 1, 400));
+    // Off the ground's middle, as most of a level is.
+    const Vec3 at(37, 0, -12);
+    const std::string target = r.target;
+    if (target == "ball") physics_test::make_ball(world, "ball", at + Vec3(0.3f, 2, -0.2f), 2);
+    if (target == "crate") {
+        GameObject& crate = physics_test::make_box(world, "crate", at + Vec3(0, 3, 0), Vec3(1));
+        crate.transform().set_rotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 1, 0)) *
+                                       glm::angleAxis(glm::radians(30.0f), Vec3(1, 0, 0)));
+    }
+    auto& physics = physics_test::physics(world);
+    const Vec3 from = at + Vec3(0, r.surface + r.height, 0);
+    const auto hit = physics.linecast(from, at + Vec3(0, r.surface - r.height, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->game_object().name(), target);
+    EXPECT_NEAR(hit->point.y, r.surface, 1e-3);
+    EXPECT_NEAR(hit->distance, r.height, 1e-3);
+    // The ground faces straight up; the crate's upper face is tilted 30° about its x axis.
+    if (target != "ball") {
+        EXPECT_NEAR(hit->normal.y, target == "crate" ? std::cos(glm::radians(30.0f)) : 1, 1e-4);
+    }
+}
+
+// The crate's top face, its centre 3 m up and tilted 30°, lies 0.5 / cos 30° above its centre
+// on the vertical through it.
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, PhysicsQueriesReach,
+    testing::Values(Reach{"GroundTenCentimetres", "ground", 0.05f, 0},
+                    Reach{"GroundTwoMetres", "ground", 1, 0},
+                    Reach{"GroundHundredMetres", "ground", 50, 0},
+                    Reach{"CrateTwoMetres", "crate", 1, 3 + 0.5f / 0.8660254f},
+                    Reach{"BallTenCentimetres", "ball", 0.05f, 2 + 1.9672316f},
+                    Reach{"BallTwoMetres", "ball", 1, 2 + 1.9672316f}),
+    testing_support::case_name);
 
 TEST(PhysicsQueriesOverlap, ASphereFindsWhatItOverlapsOnItsMask) {
     Range s;
