@@ -97,8 +97,7 @@ TEST_P(StuntSceneProps, EveryStillPropStandsOnASolidSurface) {
         drums += prop.name() == "Drum";
         const Vec3 bottom = middle_of_bottom(prop);
         const Vec3 from = bottom + Vec3(0, kMaxSunk, 0);
-        // The prop's own colliders are out of the way of the rays while they look under it. The
-        // ray is short: Bullet finds a box's face only to about 0.2 % of a ray's length.
+        // The prop's own colliders are out of the way of the rays while they look under it.
         std::vector<Collider*> own;
         prop.get_components(own);
         for (Collider* collider : own) collider->set_enabled(false);
