@@ -113,12 +113,28 @@ void UiRenderer::draw_image(Batch2D& batch, const platform::Image& image, const 
     }
 }
 
-void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch) {
+void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch, int height) {
+    const platform::GuiSystem& gui = world.system<platform::GuiSystem>();
+    gui_owners_.clear();
+    for (const platform::GuiCommand& cmd : gui.commands())
+        if (const platform::GameObject* owner = cmd.owner.get();
+            owner && std::find(gui_owners_.begin(), gui_owners_.end(), owner) == gui_owners_.end())
+            gui_owners_.push_back(owner);
+    // An element's subtree is over once the walk leaves it: its GUI commands go over its children.
+    const auto leave = [&] {
+        const Effect& fx = effects_.back();
+        if (fx.alpha > 0 && fx.scale > 0 &&
+            std::find(gui_owners_.begin(), gui_owners_.end(), fx.object) != gui_owners_.end()) {
+            batch.set_clip(std::nullopt);
+            draw_gui_of(gui, fx.object, fx.alpha, batch, static_cast<float>(height));
+        }
+        effects_.pop_back();
+    };
     effects_.clear();
     for (const platform::UiElement& e : world.system<platform::UiSystem>().elements()) {
         const platform::GameObject& o = *e.object;
         const platform::GameObject* parent = parent_of(o);
-        while (!effects_.empty() && effects_.back().object != parent) effects_.pop_back();
+        while (!effects_.empty() && effects_.back().object != parent) leave();
         Effect fx = effects_.empty() ? Effect{nullptr, 1, 1, {0, 0}} : effects_.back();
         fx.object = &o;
         if (const platform::TweenToggle* toggle = enabled<platform::TweenToggle>(o)) {
@@ -175,16 +191,22 @@ void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch) {
             }
         }
     }
+    while (!effects_.empty()) leave();
     batch.set_clip(std::nullopt);
 }
 
 void UiRenderer::draw_gui(platform::World& world, Batch2D& batch, int height) {
-    const float h = static_cast<float>(height);
-    const platform::GuiSystem& gui = world.system<platform::GuiSystem>();
+    draw_gui_of(world.system<platform::GuiSystem>(), nullptr, 1, batch, static_cast<float>(height));
+}
+
+void UiRenderer::draw_gui_of(const platform::GuiSystem& gui, const platform::GameObject* owner,
+                             float alpha, Batch2D& batch, float h) {
     for (const platform::GuiCommand& cmd : gui.commands()) {
         if (cmd.kind != platform::GuiCommandKind::DrawTexture || cmd.texture == 0) continue;
+        if (cmd.owner.get() != owner) continue;
         const platform::TextureDescription* look = gui.texture_look(cmd.texture);
         Color color = cmd.color;
+        color.a *= alpha;
         if (look)
             color = {color.r * look->color.r, color.g * look->color.g, color.b * look->color.b,
                      color.a * look->color.a};

@@ -186,7 +186,7 @@ std::string WindowRun::draw(double dt) {
     if (quality.smooth_edges) smoothing_.finish(target_.framebuffer());
     batch_.begin(pw_, ph_);
     for (const FlareSpot& f : scene_.flares()) batch_.glow(f.position, f.radius, f.color);
-    ui_.draw_canvases(world_, batch_);
+    ui_.draw_canvases(world_, batch_, ph_);
     ui_.draw_gui(world_, batch_, ph_);
     draw_service_overlay(world_, batch_, pw_, ph_);
     overlay_.draw(world_, batch_, pw_, ph_, dt);

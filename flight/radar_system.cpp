@@ -30,7 +30,8 @@ TOLVANEER_DESCRIBE(RadarSystem, "RadarSystem") {
         .field("MapRotation", &RadarSystem::MapRotation)
         .field("Player", &RadarSystem::Player)
         .field("Show", &RadarSystem::Show)
-        .field("ColorMult", &RadarSystem::ColorMult);
+        .field("ColorMult", &RadarSystem::ColorMult)
+        .field("hud", &RadarSystem::hud);
 }
 
 platform::GuiSystem& RadarSystem::gui() const { return world().system<platform::GuiSystem>(); }
@@ -90,8 +91,10 @@ Vec2 RadarSystem::ConvertToNavPosition(const Vec3& pos) const {
 }
 
 void RadarSystem::on_gui() {
-    if (!Show) return;
+    // Behind the start, pause and result panels the HUD is hidden, and the radar with it.
+    if (!Show || (hud && !hud->active_in_hierarchy())) return;
     platform::GuiSystem& g = gui();
+    g.set_owner(hud);
     const Vec2 c = centre();
     const float heading = yaw();
     g.set_color(ColorMult);

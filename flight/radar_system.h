@@ -3,7 +3,8 @@
 // each object carrying one of the listed tags within range and inside the disc, a compass at the
 // centre and an endless sweep. The map is centred on the player object, in world metres per
 // pixel, and can turn against the heading of the object carrying the radar. Size and placement
-// adapt to the screen against a 960 × 640 reference.
+// adapt to the screen against a 960 × 640 reference. A radar of a level's HUD is drawn as part of
+// it: only while the HUD is up, and under any panel drawn over it.
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ public:
         Player;  // the map's centre; the radar's own object if unset
     bool Show = true;
     platform::Color ColorMult{1, 1, 1, 1};
+    platform::Ref<platform::GameObject> hud;  // optional: the HUD group the radar belongs to
 
     // The sweep's angle in degrees, shared by every radar for the life of the process.
     static int rotationAngle;

@@ -92,6 +92,7 @@ void GuiSystem::set_texture_size(std::string_view name, Vec2 size) {
 GuiCommand& GuiSystem::record(GuiCommandKind kind) {
     GuiCommand& c = commands_.emplace_back();
     c.kind = kind;
+    c.owner = owner_;
     return c;
 }
 
@@ -146,6 +147,7 @@ void GuiSystem::late_frame() {
     groups_.clear();
     color_ = Color{};
     matrix_ = GuiMatrix{};
+    owner_.reset();
 }
 
 void GuiSystem::after_gui() {

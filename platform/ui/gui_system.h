@@ -4,8 +4,12 @@
 // origin at the top left and y down.
 //
 // A pass starts in the systems' late_frame (frame step 7, just before on_gui): the previous
-// frame's commands are dropped and the tint, matrix and groups start afresh, so rotations add up
-// within one pass only. The commands stay readable until the next pass starts.
+// frame's commands are dropped and the tint, matrix, groups and owner start afresh, so rotations
+// add up within one pass only. The commands stay readable until the next pass starts.
+//
+// The pass is drawn over every canvas, unless a command names the UI object it belongs to (a
+// radar its HUD): then it is drawn as part of that object, at its place among the canvases over
+// its own children, so a panel drawn later covers it, and not at all while the object is hidden.
 //
 // Textures are named by interned ids: the first use of a name stores it once, later uses are a
 // hash lookup, so a steady-state pass allocates nothing (the command list keeps its capacity).
@@ -17,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/system.h"
 #include "platform/ui/rect.h"
@@ -24,6 +29,7 @@
 
 namespace platform {
 
+class GameObject;
 class World;
 
 using TextureId = uint32_t;  // 0 names no texture
@@ -50,7 +56,7 @@ struct GuiCommand {
     // the rect that the open groups let through (same space as `rect`).
     // BeginGroup: `rect` is the group in screen pixels. SetColor: `color` is the new tint.
     // RotateAroundPivot: `angle` and `pivot` as called (pivot in group coordinates) and
-    // `matrix` the resulting matrix.
+    // `matrix` the resulting matrix. Every command: `owner`, the UI object it is drawn with, if any.
     TextureId texture = 0;
     Rect rect;
     Color color;
@@ -58,6 +64,7 @@ struct GuiCommand {
     Rect clip;
     float angle = 0;
     Vec2 pivot{0};
+    Ref<GameObject> owner;
 };
 
 class GuiSystem : public System {
@@ -98,6 +105,8 @@ public:
     // Later rects are relative to the group's corner and clipped to it.
     void begin_group(const Rect& rect);
     void end_group();
+    // Later commands are drawn as part of this UI object; null draws them over every canvas.
+    void set_owner(Ref<GameObject> ui_object) { owner_ = ui_object; }
 
     // This frame's commands, in the order they were issued.
     const std::vector<GuiCommand>& commands() const { return commands_; }
@@ -127,6 +136,7 @@ private:
     std::vector<Group> groups_;
     Color color_;
     GuiMatrix matrix_;
+    Ref<GameObject> owner_;
     std::unordered_map<std::string, TextureId, StringHash, std::equal_to<>> texture_ids_;
     std::vector<std::string> texture_names_{std::string()};
     std::vector<Vec2> texture_sizes_{Vec2(0)};
