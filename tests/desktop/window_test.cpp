@@ -168,6 +168,25 @@ TEST_F(WindowTest, TheQualityChoiceSwitchesShadowsAndSmoothEdges) {
     EXPECT_GT(high_colours.size(), low_colours.size()) << "no smoothed edges at high quality";
 }
 
+// A radar of a HUD is drawn with its HUD, not over every canvas: a panel drawn after the HUD covers
+// the half of the radar it lies over, and a radar whose HUD is hidden is not drawn at all.
+TEST_F(WindowTest, AHudsRadarIsCoveredByALaterPanelAndHiddenWithItsHud) {
+    scene_ = "desktop_gui_owner";
+    const nlohmann::json report = run("gui-owner", "", 10);
+    if (skipped_) GTEST_SKIP() << "this build has no window";
+    ASSERT_TRUE(report.is_object()) << "no report at " << report_;
+    for (const auto& line : report["log"]) EXPECT_NE(line["level"], "error") << line["text"];
+    const Picture p = read_png(screenshot_);
+    ASSERT_EQ(p.width, 960) << "no screenshot at " << screenshot_;
+    // The magenta radar spans x 380 to 580; the blue panel the screen's left half, to x 480.
+    const int magenta[3] = {255, 0, 255}, blue[3] = {0, 0, 255}, yellow[3] = {255, 255, 0};
+    const Box under_panel{390, 230, 80, 180}, beside_panel{490, 230, 80, 180};
+    EXPECT_EQ(count_near(p, under_panel, blue, 10), 80 * 180) << "the radar shows over the panel";
+    EXPECT_EQ(count_near(p, beside_panel, magenta, 10), 80 * 180) << "the radar is not drawn";
+    // The yellow radar of the hidden HUD would span x 700 to 900, y 20 to 220.
+    EXPECT_EQ(count_near(p, {700, 20, 200, 200}, yellow, 60), 0) << "a hidden HUD's radar is drawn";
+}
+
 // A car driving past at 50 m/s with the camera behind it: within a second the camera has left the
 // sun's view it started in several times over, and the car's shadow still lies on the ground beside
 // it (the moving car is drawn into the shadow map over the kept depth of the still things).

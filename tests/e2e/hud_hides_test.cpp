@@ -1,6 +1,7 @@
 // Once a level is won, lost or paused, its panel is all the player sees and can press: the clock,
-// the coins, the vehicle's controls, its hit points and every other readout of the level go away
-// with the in-level HUD, in every level and stunt scene of the build list.
+// the coins, the vehicle's controls, its hit points, the radar and every other readout of the
+// level go away with the in-level HUD, in every level and stunt scene of the build list. The radar
+// is no more on screen over the panel that starts the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "core/ui_controller.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/gui_system.h"
 #include "platform/ui/pointer_trigger.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -77,6 +79,15 @@ bool readable_or_pressable(const GameObject& o) {
            o.get_component<platform::PointerTrigger>();
 }
 
+// What the immediate-mode GUI pass (the radar) puts on screen this frame, as one line.
+std::vector<std::string> gui_drawn(testing_support::JsonSceneWorld& world) {
+    int draws = 0;
+    for (const platform::GuiCommand& c : world.system<platform::GuiSystem>().commands())
+        if (c.kind == platform::GuiCommandKind::DrawTexture && c.texture != 0) ++draws;
+    if (draws == 0) return {};
+    return {"the GUI pass: " + std::to_string(draws) + " texture(s)"};
+}
+
 std::string path_of(const GameObject& o) {
     std::string path = o.name();
     for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
@@ -131,6 +142,7 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
     for (const auto& o : world.active_scene().objects())
         if (o && o->active_in_hierarchy() && o->get_component<platform::Button>()) greeting.push_back(path_of(*o));
     ASSERT_EQ(greeting.size(), 1u) << testing::PrintToString(greeting);
+    EXPECT_EQ(gui_drawn(world), std::vector<std::string>{}) << "drawn over " << greeting[0];
     ASSERT_EQ(world.system<platform::UiSystem>().tap_object(greeting[0]), "");
     world.step_seconds(1);
     ASSERT_TRUE(ui->InGameUI->active_in_hierarchy());
@@ -138,6 +150,11 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
     for (const auto& o : world.active_scene().objects())
         if (o && o->active_in_hierarchy() && readable_or_pressable(*o)) playing.push_back(path_of(*o));
     ASSERT_GT(playing.size(), 5u) << "the HUD is up while the level is played";
+    // Every numbered level has a radar, which is up while the level is played.
+    const std::string& scene = GetParam().scene;
+    if (std::all_of(scene.begin(), scene.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        EXPECT_FALSE(gui_drawn(world).empty()) << "no radar on screen in play";
+    }
     if (!GetParam().controls.empty())
         for (const char* group : kVehicleControls) {
             const std::string prefix = std::string("Canvas/InGameUI/") + group + "/";
@@ -156,6 +173,7 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
     for (const auto& o : world.active_scene().objects())
         if (o && o->active_in_hierarchy() && readable_or_pressable(*o) && !under(*o, *panel))
             showing.push_back(path_of(*o));
+    for (std::string& drawn : gui_drawn(world)) showing.push_back(std::move(drawn));
     EXPECT_TRUE(showing.empty()) << "still on screen behind the panel: " << testing::PrintToString(showing);
 }
 

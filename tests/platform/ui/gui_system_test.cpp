@@ -84,6 +84,22 @@ TEST_F(GuiFixture, RotationsAddUpWithinAPassAndStartAfreshInTheNext) {
     EXPECT_EQ(gui().color(), platform::Color{});
 }
 
+// What follows set_owner belongs to that UI object, until the pass ends: the first draw of the
+// next pass belongs to none again, so one component's HUD never takes another's drawing along.
+TEST_F(GuiFixture, DrawsBelongToTheirOwnerUntilThePassEnds) {
+    platform::GameObject& hud = world.create_object("Hud");
+    hook.draw = [&](GuiSystem& g) {
+        g.draw_texture(Rect{0, 0, 1, 1}, "over everything");
+        g.set_owner(&hud);
+        g.draw_texture(Rect{0, 0, 1, 1}, "with the hud");
+    };
+    world.step(2);
+    const auto d = draws();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_FALSE(d[0]->owner);
+    EXPECT_EQ(d[1]->owner.get(), &hud);
+}
+
 TEST_F(GuiFixture, GroupsOffsetAndClipWhatIsDrawnInsideThem) {
     hook.draw = [](GuiSystem& g) {
         g.begin_group(Rect{100, 100, 200, 200});
