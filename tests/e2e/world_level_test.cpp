@@ -50,6 +50,8 @@ protected:
 
 TEST_F(WorldLevel, TheFirstLevelsRadarShowsTheBayAheadAndTheCarsHeading) {
     load("1");
+    // The radar is on the HUD, which comes up when the level starts.
+    ASSERT_EQ(world.system<platform::UiSystem>().tap_object("Canvas/StartPanel/StartButton"), "");
     world.step(3);
     const auto* radar = world.find("Car/Radar")->get_component<game::RadarSystem>();
     ASSERT_TRUE(radar);

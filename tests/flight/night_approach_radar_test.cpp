@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "core/ui_controller.h"
 #include "flight/enemy_radar.h"
 #include "flight/radar.h"
 #include "flight/radar_system.h"
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/gui_system.h"
+#include "platform/ui/ui_system.h"
 #include "tests/support/json_scene_world.h"
 
 namespace {
@@ -25,7 +27,11 @@ protected:
         world.system<platform::GuiSystem>().set_texture_size("radar/target", Vec2(16, 16));
         world.load_scene("8");
         world.step();
-        world.set_time_scale(1);  // as after the brief's OK
+        // The brief's OK brings up the HUD, and the screen radar with it; the control tutorial,
+        // which would freeze time, is left out.
+        game::UIController::tut = false;
+        ASSERT_EQ(world.system<platform::UiSystem>().tap_object("Canvas/MissionBrief/OkButton"), "");
+        world.step();
         plane = world.find("Plane");
         ASSERT_TRUE(plane);
     }
