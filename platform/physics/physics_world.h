@@ -76,8 +76,8 @@ public:
     void overlap_sphere(const Vec3& center, float radius, std::vector<Collider*>& out,
                         uint32_t layer_mask = kAllLayers, bool include_triggers = false);
 
-    // For the vehicle packages' own Bullet code: the btDiscreteDynamicsWorld (its broadphase a
-    // btDbvtBroadphase), and a body's btRigidBody (null unless the Rigidbody is enabled on an
+    // For the vehicle packages' own Bullet code: the btDiscreteDynamicsWorld (its broadphase
+    // answers box and ray queries through Bullet's interface), and a body's btRigidBody (null unless the Rigidbody is enabled on an
     // active object), already where its object is if game code moved it since the last step. A
     // body keeps its btRigidBody while it stays enabled, whatever its colliders do.
     void* native_world();

@@ -1,6 +1,5 @@
 #include "platform/vehicles/raycast_wheels.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -56,46 +55,37 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     int layer_;
 };
 
-// The broadphase leaves a vehicle's rays may meet, and the walk down the trees that finds them:
-// one store for every vehicle, as they step one after another, roomy enough from the start that
-// a car driving into a crowd seldom makes it grow.
-struct NearLeaves {
-    NearLeaves() {
-        near.reserve(256);
-        walk.reserve(256);
-    }
-    std::vector<const btDbvtNode*> near, walk;
-};
-thread_local NearLeaves near_leaves;
+// The broadphase entries a vehicle's rays may meet: one store for every vehicle, as they step one
+// after another, roomy enough from the start that a car driving into a crowd seldom makes it grow.
+thread_local std::vector<const btBroadphaseProxy*> near_entries = [] {
+    std::vector<const btBroadphaseProxy*> v;
+    v.reserve(256);
+    return v;
+}();
 
-// The broadphase leaves whose bounds overlap `box` and pass the wheels' filter, in the order a
-// ray walking the trees would meet them.
-const std::vector<const btDbvtNode*>& gather_near(const btDbvtBroadphase& broadphase,
-                                                  const btDbvtVolume& box,
-                                                  const WheelRay& filter) {
-    auto& [near, walk] = near_leaves;
-    near.clear();
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
-        walk.assign(1, tree.m_root);
-        while (!walk.empty()) {
-            const btDbvtNode* n = walk.back();
-            walk.pop_back();
-            if (!Intersect(n->volume, box)) continue;
-            if (n->isinternal()) {
-                walk.push_back(n->childs[0]);
-                walk.push_back(n->childs[1]);
-            } else if (filter.needsCollision(static_cast<btBroadphaseProxy*>(n->data))) {
-                near.push_back(n);
-            }
+// The broadphase entries whose bounds overlap [lo, hi] and pass the wheels' filter.
+const std::vector<const btBroadphaseProxy*>& gather_near(btBroadphaseInterface& broadphase,
+                                                         const btVector3& lo, const btVector3& hi,
+                                                         const WheelRay& filter) {
+    struct Gather : btBroadphaseAabbCallback {
+        const WheelRay& filter;
+        std::vector<const btBroadphaseProxy*>& out;
+        Gather(const WheelRay& f, std::vector<const btBroadphaseProxy*>& o) : filter(f), out(o) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                out.push_back(proxy);
+            return true;
         }
-    }
-    return near;
+    };
+    near_entries.clear();
+    Gather gather(filter, near_entries);
+    broadphase.aabbTest(lo, hi, gather);
+    return near_entries;
 }
 
-// The ray from `from` to `to` against the gathered leaves it touches, nearest hit kept in `ray`:
-// what a cast through the whole world finds, as the ray meets no leaf outside them.
-void cast_near(const std::vector<const btDbvtNode*>& near, const btVector3& from,
+// The ray from `from` to `to` against the gathered entries it touches, nearest hit kept in `ray`:
+// what a cast through the whole world finds, as the ray meets no entry outside them.
+void cast_near(const std::vector<const btBroadphaseProxy*>& near, const btVector3& from,
                const btVector3& to, WheelRay& ray) {
     btVector3 dir = to - from;
     dir.normalize();
@@ -105,13 +95,12 @@ void cast_near(const std::vector<const btDbvtNode*>& near, const btVector3& from
     const btScalar length = dir.dot(to - from);
     const btTransform from_t(btMatrix3x3::getIdentity(), from);
     const btTransform to_t(btMatrix3x3::getIdentity(), to);
-    for (const btDbvtNode* leaf : near) {
+    for (const btBroadphaseProxy* entry : near) {
         if (ray.m_closestHitFraction == 0) return;
-        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        const btVector3 bounds[2] = {entry->m_aabbMin, entry->m_aabbMax};
         btScalar enter = 1;
         if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
-        auto* o = static_cast<btCollisionObject*>(
-            static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        auto* o = static_cast<btCollisionObject*>(entry->m_clientObject);
         btCollisionWorld::rayTestSingle(from_t, to_t, o, o->getCollisionShape(),
                                         o->getWorldTransform(), ray);
     }
@@ -172,8 +161,7 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     const bool touching_down = setup_.touchDownContacts && airborne_;
     const float look = reach + (setup_.touchDownContacts ? kAirborneClearance : 0.0f);
     const int layer = body.game_object().layer();
-    // One walk down the broadphase trees finds what all the wheels' rays may meet, instead of a
-    // walk a wheel.
+    // One broadphase query finds what all the wheels' rays may meet, instead of one a wheel.
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (const WheelState& w : wheels_) {
         const Vec3 from = t.transform_point(w.mount);
@@ -184,8 +172,7 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     }
     const btVector3 slack(kNearSlack, kNearSlack, kNearSlack);
     const WheelRay filter(lo, hi, self, physics, layer);
-    const auto& near = gather_near(*static_cast<const btDbvtBroadphase*>(world->getBroadphase()),
-                                   btDbvtVolume::FromMM(lo - slack, hi + slack), filter);
+    const auto& near = gather_near(*world->getBroadphase(), lo - slack, hi + slack, filter);
 
     bool near_ground = false;
     int driven_on_ground = 0;

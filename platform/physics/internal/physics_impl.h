@@ -13,6 +13,7 @@
 
 #include "platform/handle.h"
 #include "platform/physics/contact_tracker.h"
+#include "platform/physics/internal/grid_broadphase.h"
 #include "platform/physics/internal/slots.h"
 #include "platform/physics/physics_world.h"
 
@@ -144,7 +145,7 @@ struct PhysicsWorld::Impl {
     World& world;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    physics_detail::GridBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     Dynamics dynamics;
     btEmptyShape empty;
