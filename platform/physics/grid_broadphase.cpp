@@ -91,7 +91,16 @@ bool clip(btScalar p, btScalar d, btScalar lo, btScalar hi, btScalar& t0, btScal
 
 }  // namespace
 
-GridBroadphase::GridBroadphase() : pairs_(std::make_unique<Pairs>(*this)) {}
+GridBroadphase::GridBroadphase() : pairs_(std::make_unique<Pairs>(*this)) { reserve(); }
+
+// Room for a town's worth of cells from the start, so that a car driving into streets it has not
+// been down yet seldom makes the grids grow in the middle of play.
+void GridBroadphase::reserve() {
+    cells_.reserve(4096);
+    links_.reserve(8192);
+    table_.assign(8192, -1);
+    for (Level& lv : levels_) lv.cells.reserve(1024);
+}
 
 GridBroadphase::~GridBroadphase() = default;
 
@@ -472,6 +481,7 @@ void GridBroadphase::resetPool(btDispatcher* /*dispatcher*/) {
     free_link_ = -1;
     for (Level& lv : levels_) lv = Level{};
     query_ = 0;
+    reserve();
 }
 
 }  // namespace platform::physics_detail

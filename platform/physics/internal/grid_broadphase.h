@@ -76,6 +76,7 @@ private:
     };
     static constexpr int kLevels = 7;
 
+    void reserve();
     static btScalar cell_size(int level);
     static int cell_of(btScalar v, int level);
     // The finest grid whose cells are as wide as the box, or -1 for none.
