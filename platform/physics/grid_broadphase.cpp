@@ -348,9 +348,11 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     } else {
         entry = static_cast<int>(entries_.size());
         entries_.emplace_back();
-        proxies_.push_back(std::make_unique<Proxy>());
+        if (static_cast<std::size_t>(entry) % kProxiesPerBlock == 0)
+            proxy_blocks_.push_back(std::make_unique<Proxy[]>(kProxiesPerBlock));
     }
-    Proxy& proxy = *proxies_[static_cast<std::size_t>(entry)];
+    Proxy& proxy = proxy_blocks_[static_cast<std::size_t>(entry) / kProxiesPerBlock]
+                                [static_cast<std::size_t>(entry) % kProxiesPerBlock];
     static_cast<btBroadphaseProxy&>(proxy) = btBroadphaseProxy(
         aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
     proxy.m_uniqueId = ++last_uid_;
@@ -397,14 +399,17 @@ void GridBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
     e.lo = lo;
     e.hi = hi;
     if (!same_cells) place(self);
-    // A pair is kept while the two kept boxes overlap: the ones the old box met and the new one
-    // does not go, the ones the new box meets come (Bullet keeps an existing pair as it is).
+    // A pair is kept exactly while the two kept boxes overlap (and the filter lets it be), so
+    // the pairs the old box had stand: those the new box no longer meets go, those only the new
+    // box meets come.
     auto update = [&](int other) {
         if (other == self) return;
         Entry& o = entries_[static_cast<std::size_t>(other)];
-        if (overlaps(lo, hi, o.lo, o.hi))
+        const bool before = overlaps(old_lo, old_hi, o.lo, o.hi);
+        const bool now = overlaps(lo, hi, o.lo, o.hi);
+        if (now && !before)
             pairs_->addOverlappingPair(&p, o.proxy);
-        else if (overlaps(old_lo, old_hi, o.lo, o.hi))
+        else if (before && !now)
             pairs_->removeOverlappingPair(&p, o.proxy, dispatcher);
     };
     if (overlaps(old_lo, old_hi, lo, hi)) {
@@ -473,7 +478,7 @@ void GridBroadphase::resetPool(btDispatcher* /*dispatcher*/) {
     if (live_ != 0) return;
     entries_.clear();
     free_entries_.clear();
-    proxies_.clear();
+    proxy_blocks_.clear();
     wide_.clear();
     cells_.clear();
     table_.clear();

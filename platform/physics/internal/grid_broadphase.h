@@ -100,7 +100,10 @@ private:
     std::unique_ptr<Pairs> pairs_;
     std::vector<Entry> entries_;
     std::vector<int> free_entries_;
-    std::vector<std::unique_ptr<Proxy>> proxies_;  // by entry, kept for reuse
+    // The proxies by entry, side by side in blocks that never move: the step's passes over
+    // every pair read them in turn.
+    static constexpr std::size_t kProxiesPerBlock = 256;
+    std::vector<std::unique_ptr<Proxy[]>> proxy_blocks_;
     std::vector<int> wide_;                        // entries in no grid
     std::vector<Cell> cells_;
     std::vector<int> table_;  // cell indices by hash, -1 for none
