@@ -8,9 +8,9 @@ namespace platform {
 
 using namespace physics_detail;
 
-// One pass over the colliders and one over the bodies, each noting on the way whether it takes
-// part in the coming step: Bullet skips the pairs of two sleepers, so their contacts stand as the
-// last step that looked at them left them.
+// One pass over the colliders of their own and one over the bodies with their parts, each
+// noting on the way whether it takes part in the coming step: Bullet skips the pairs of two
+// sleepers, so their contacts stand as the last step that looked at them left them.
 bool PhysicsWorld::Impl::sync_before(float dt) {
     flush();
     for (std::size_t i = 0; i < broken.size(); ++i)
@@ -22,7 +22,8 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
     rewoken = false;
     bool any = false;
     for (auto& c : colliders) {
-        if (c->pending) continue;
+        // A body's parts are looked at with their body, below, while its data is at hand.
+        if (c->pending || (c->body && !c->object)) continue;
         // Moved under another parent, it may have joined or left a body.
         if (c->collider->game_object().transform().parent() != c->parent ||
             (c->object && shape_changed(*c))) {
@@ -40,34 +41,55 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
         c->awake = c->object->isActive();
         any = any || c->awake;
     }
-    for (auto& b : bodies) {
-        for (ColliderSlot* part : b->parts)
-            if (part->collider->isTrigger != part->trigger) {
-                detach(*part);
-                break;
+    // Each body follows its object as soon as its parts are looked at, until a collider has to
+    // be placed anew (a part moved under another parent, turned into a trigger or reshaped):
+    // from then on the bodies wait for the placing, which may rebuild them, and follow after it.
+    bool placing = !pending.empty() || stale_bodies;
+    std::size_t followed = 0;
+    for (auto& bp : bodies) {
+        BodySlot& b = *bp;
+        for (std::size_t i = 0; i < b.parts.size();) {
+            ColliderSlot& part = *b.parts[i];
+            if (part.collider->game_object().transform().parent() != part.parent ||
+                part.collider->isTrigger != part.trigger) {
+                detach(part);  // out of b.parts
+                placing = true;
+                continue;
             }
-        if (!b->stale)
-            for (ColliderSlot* part : b->parts)
+            ++i;
+        }
+        if (!b.stale)
+            for (ColliderSlot* part : b.parts)
                 if (shape_changed(*part)) {
-                    mark_stale(*b);
+                    mark_stale(b);
+                    placing = true;
                     break;
                 }
+        if (placing) continue;
+        any = follow(b, dt) || any;
+        ++followed;
+    }
+    if (!placing) {
+        // A layer changed under a body wakes whatever touches it, bodies already passed included.
+        if (rewoken) return note_awake();
+        return any || !woken.empty();
     }
     // Colliders built here take part: a static one is awake for its first step (and so among
     // `woken`), a carried one rides on a body rebuilt awake.
     flush();
-
-    for (auto& bp : bodies) {
-        BodySlot& b = *bp;
-        sync_body(b, dt);
-        const bool active = b.in_world && b.body->isActive();
-        b.awake = active || !b.in_world;
-        for (ColliderSlot* part : b.parts) part->awake = b.awake;
-        any = any || active;
-    }
-    // A layer changed under a body wakes whatever touches it, bodies already passed included.
-    if (rewoken) return note_awake();
+    for (auto it = bodies.begin() + static_cast<std::ptrdiff_t>(followed); it != bodies.end(); ++it)
+        any = follow(**it, dt) || any;
+    // A body that followed before the placing may have been rebuilt by it.
+    if (followed > 0 || rewoken) return note_awake();
     return any || !woken.empty();
+}
+
+bool PhysicsWorld::Impl::follow(BodySlot& b, float dt) {
+    sync_body(b, dt);
+    const bool active = b.in_world && b.body->isActive();
+    b.awake = active || !b.in_world;
+    for (ColliderSlot* part : b.parts) part->awake = b.awake;
+    return active;
 }
 
 // Which collision objects this step will touch, looked at again from the start.

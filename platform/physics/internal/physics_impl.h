@@ -123,6 +123,8 @@ struct PhysicsWorld::Impl {
     bool sync_before(float dt);
     bool note_awake();
     void sync_body(BodySlot& b, float dt);
+    // sync_body and the body's note of taking part; whether it is awake in the world.
+    bool follow(BodySlot& b, float dt);
     void place_own(ColliderSlot& slot, bool force);
     void teleport_if_moved(BodySlot& b, const Vec3& p, const Quat& q);
     // The body as game code left it: built, and where its object is.
