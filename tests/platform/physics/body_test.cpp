@@ -159,3 +159,51 @@ TEST(PhysicsBodies, AColliderMovedUnderABodyBecomesPartOfIt) {
 }
 
 }  // namespace
+
+// A part that moves from one body to another in the middle of play: whichever of the two bodies
+// the world looks at first, the receiving one, asleep until then, is rebuilt awake with the part,
+// still resting where it was, and the trigger the part stands in goes on seeing the part, with
+// no exit and no new enter.
+struct Handover : testing_support::NamedCase {
+    bool receiver_first;
+};
+
+class PhysicsBodiesHandover : public testing::TestWithParam<Handover> {};
+
+TEST_P(PhysicsBodiesHandover, TheBodyThatTakesAPartWakesWithItAndItsTouchesGoOn) {
+    TestWorld world;
+    make_floor(world);
+    GameObject* crate = nullptr;
+    auto make_crate = [&] {
+        crate = &make_box(world, "crate", Vec3(0, 0.5f, 0), Vec3(1));
+        crate->add_component<Rigidbody>();
+    };
+    if (GetParam().receiver_first) make_crate();
+    GameObject& cart = make_box(world, "cart", Vec3(4, 1.6f, 0), Vec3(1));
+    cart.add_component<Rigidbody>().isKinematic = true;
+    GameObject& lid = make_box(world, "lid", Vec3(0, 1.6f, 0), Vec3(1));
+    lid.transform().set_parent(&cart.transform());
+    if (!GetParam().receiver_first) make_crate();
+    GameObject& beam = make_zone(world, "beam", Vec3(0, 1.6f, 0), Vec3(0.5f));
+    auto& seen = beam.add_component<ContactRecorder>();
+    auto& crate_body = *crate->get_component<Rigidbody>();
+    world.step(150, kStepFrame);
+    ASSERT_TRUE(crate_body.is_sleeping());
+    ASSERT_EQ(seen.count("enter"), 1);  // the cart's lid
+
+    lid.transform().set_parent(&crate->transform());
+    seen.messages.clear();
+    world.step(1, kStepFrame);
+    EXPECT_EQ(lid.get_component<platform::BoxCollider>()->attached_rigidbody(), &crate_body);
+    EXPECT_FALSE(crate_body.is_sleeping());
+    std::vector<std::string> got;
+    for (const Message& m : seen.messages)
+        got.push_back(m.kind + " " + m.other);
+    EXPECT_EQ(got, (std::vector<std::string>{"stay lid"}));
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PhysicsBodiesHandover,
+                         testing::Values(Handover{{"ReceiverFirst"}, true},
+                                         Handover{{"ReceiverLast"}, false}),
+                         testing_support::case_name);
