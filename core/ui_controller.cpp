@@ -110,10 +110,9 @@ void UIController::update() {
     const auto* input = world().find_system<platform::Input>();
     const bool back = input && input->back_key_down();
     if (!back && !world().focus_lost_this_frame()) return;
-    // Only a level in play: the start panel, briefings, results and the pause itself stay put.
-    const bool playing = world().time().scale > 0 && InGameUI && InGameUI->active_self() &&
-                         !(PausePanel && PausePanel->active_self());
-    if (playing) PauseGame();
+    // Only a level in play, the tutorial's hints included: the start panel, briefings, results
+    // and the pause itself stay put.
+    if (in_play() && (world().time().scale > 0 || tutorial_holds_time_)) PauseGame();
 }
 
 void UIController::StartLevel() {
@@ -147,24 +146,28 @@ void UIController::StartLevelsub() {
 platform::Routine UIController::Tutorial() {
     tut = false;
     co_await platform::wait_realtime(0.5);
+    tutorial_holds_time_ = true;
     world().set_time_scale(0);
     show(TutorialPanel, true);
-    show(throttle, true);
-    co_await platform::wait_realtime(3);
-    show(throttle, false);
-    show(airbrakes, true);
-    co_await platform::wait_realtime(3);
-    show(airbrakes, false);
-    show(tilt, true);
-    co_await platform::wait_realtime(3);
-    show(tilt, false);
+    for (const ObjectRef& hint : {throttle, airbrakes, tilt}) {
+        show(hint, true);
+        // Each hint is read for 3 s of real time. The panel is part of the HUD: behind the pause
+        // or a result panel it is hidden, and its clock waits with it.
+        for (double until = world().time().realtime + kHintSeconds; world().time().realtime < until;) {
+            co_await platform::next_frame();
+            if (TutorialPanel && !TutorialPanel->active_in_hierarchy())
+                until += world().time().unscaled_delta;
+        }
+        show(hint, false);
+    }
     show(TutorialPanel, false);
-    world().set_time_scale(1);
+    tutorial_holds_time_ = false;
+    if (in_play()) world().set_time_scale(1);
 }
 
 void UIController::BriefEndOk() {
     show(MideBriefPanel, false);
-    world().set_time_scale(1);
+    run_time();
 }
 
 void UIController::UpdateCoins() { set_text(coinstext, world().prefs().get_int(keys::kGetCoins, 0)); }
@@ -216,7 +219,7 @@ platform::Routine UIController::PauseAd() {
 
 void UIController::ResumeGame() {
     click_sound();
-    world().set_time_scale(1);
+    run_time();
     set_listener(true);
     show(InGameUI, true);
     show(PausePanel, false);
@@ -338,6 +341,13 @@ void UIController::AdButton() { open_address(ad_button_address); }
 void UIController::open_address(const std::string& address) {
     if (!address.empty()) world().system<platform::Services>().device().open_url(address);
 }
+
+bool UIController::in_play() const {
+    return InGameUI && InGameUI->active_self() && !(PausePanel && PausePanel->active_self()) &&
+           !(MideBriefPanel && MideBriefPanel->active_self());
+}
+
+void UIController::run_time() { world().set_time_scale(tutorial_holds_time_ ? 0 : 1); }
 
 void UIController::click_sound() {
     if (auto* source = get_component<platform::AudioSource>()) source->play();

@@ -90,6 +90,9 @@ public:
     void AdButton();
 
     platform::Routine cf();
+    // The control tutorial's three hints, time held while they are up. They belong to the HUD,
+    // so a pause or a result panel hides them and holds their clock; neither a resume nor the
+    // tutorial's end restarts time that a panel holds.
     platform::Routine Tutorial();
     platform::Routine PauseAd();
     platform::Routine Loading();
@@ -100,6 +103,12 @@ public:
     int drift_points() const { return score_temp; }
 
 private:
+    static constexpr double kHintSeconds = 3;
+
+    // The HUD is up and neither the pause panel nor a briefing is over it.
+    bool in_play() const;
+    // Time runs at normal speed again, unless the tutorial's hints still hold it.
+    void run_time();
     void click_sound();
     void set_listener(bool on);
     void set_tick_volume(float volume);
@@ -110,6 +119,7 @@ private:
     platform::Routine ad_break(double seconds, AdPlacement placement, std::string announce);
 
     int score_temp = 0;  // drift points since the last payout
+    bool tutorial_holds_time_ = false;  // the tutorial's hints are up, or waiting behind a panel
 };
 
 inline const bool kUIControllerStatics = platform::game_statics(UIController::tut);

@@ -77,7 +77,8 @@ void build(platform::Scene& scene, const LevelOptions& options, Level& l) {
     l.mid_brief = ui.MideBriefPanel = child(scene, canvas, "MidBrief", false);
     l.loading = ui.loading = child(scene, canvas, "Loading", false);
     if (options.with_tutorial) {
-        GameObject& tutorial = child(scene, canvas, "Tutorial", false);
+        // Part of the HUD, over the rest of it, as in the levels.
+        GameObject& tutorial = child(scene, hud, "Tutorial", false);
         l.tutorial_panel = ui.TutorialPanel = tutorial;
         l.tilt = ui.tilt = child(scene, tutorial, "Tilt", false);
         l.airbrakes = ui.airbrakes = child(scene, tutorial, "AirBrakes", false);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -120,6 +121,58 @@ TEST_F(GameplayScreen, TutorialRunsOnTheFirstStartOfTheProcessOnly) {
     EXPECT_FALSE(active(level.tutorial_panel));
     EXPECT_EQ(world->time().scale, 1);
 }
+
+// A panel that opens while the tutorial runs, before its first hint or during one: the hint goes
+// with the HUD and waits, and the tutorial's end does not restart time the panel holds. A resumed
+// pause brings the same hint back, still frozen, for the rest of its three seconds.
+struct TutorialHeld {
+    const char* name;
+    double at;  // real seconds after Start
+    std::function<void(UIController&)> open;
+    bool resumes;
+    friend void PrintTo(const TutorialHeld& c, std::ostream* os) { *os << c.name; }
+};
+
+class TutorialBehindAPanel : public LevelTest, public ::testing::WithParamInterface<TutorialHeld> {};
+
+TEST_P(TutorialBehindAPanel, HidesTheHintAndLeavesTimeHeld) {
+    const TutorialHeld& c = GetParam();
+    load();
+    level.ui->StartLevel();
+    world->step_seconds(c.at);
+    c.open(*level.ui);
+    world->step();
+    EXPECT_EQ(world->time().scale, 0);
+    EXPECT_FALSE(level.tutorial_panel->active_in_hierarchy());
+
+    // Long past the tutorial's own 9.5 s.
+    world->step_seconds(12);
+    EXPECT_EQ(world->time().scale, 0);
+    EXPECT_FALSE(level.tutorial_panel->active_in_hierarchy());
+    EXPECT_FALSE(active(level.in_game_ui));
+    if (!c.resumes) return;
+
+    level.ui->ResumeGame();
+    world->step();
+    EXPECT_TRUE(level.tutorial_panel->active_in_hierarchy());
+    EXPECT_TRUE(active(level.throttle));
+    EXPECT_EQ(world->time().scale, 0);
+    const double left = 9 - std::max(0.0, c.at - 0.5);  // of the three hints
+    world->step_seconds(left - 0.1);
+    EXPECT_TRUE(active(level.tilt));
+    EXPECT_EQ(world->time().scale, 0);
+    world->step_seconds(0.2);
+    EXPECT_FALSE(active(level.tutorial_panel));
+    EXPECT_EQ(world->time().scale, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, TutorialBehindAPanel,
+    ::testing::Values(TutorialHeld{"PausedBeforeTheFirstHint", 0.2, [](UIController& ui) { ui.PauseGame(); }, true},
+                      TutorialHeld{"PausedDuringTheFirstHint", 1.5, [](UIController& ui) { ui.PauseGame(); }, true},
+                      TutorialHeld{"WonDuringAHint", 4, [](UIController& ui) { ui.LevelComlete(); }, false},
+                      TutorialHeld{"LostBeforeTheFirstHint", 0.2, [](UIController& ui) { ui.LevelFailed(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameplayScreen, WithoutTutorialPanelTheTutorialStaysForALaterLevel) {
     LevelOptions options;
@@ -246,6 +299,13 @@ TEST_F(GameplayScreen, TheBackKeyOrALostFocusPausesALevelInPlayOnly) {
         EXPECT_TRUE(active(level.start_panel));
 
         level.ui->StartLevel();
+        world->step_seconds(1);
+        way.leave(*world);  // a tutorial hint is up
+        EXPECT_TRUE(active(level.pause_panel));
+        EXPECT_FALSE(level.tutorial_panel->active_in_hierarchy());
+        level.ui->ResumeGame();
+        EXPECT_EQ(world->time().scale, 0);  // the hint holds it still
+
         world->step_seconds(kPastTutorial);
         way.leave(*world);
         EXPECT_TRUE(active(level.pause_panel));
