@@ -1,7 +1,10 @@
 // Once a level is won, lost or paused, its panel is all the player sees and can press: the clock,
 // the coins, the vehicle's controls, its hit points, the radar and every other readout of the
-// level go away with the in-level HUD, in every level and stunt scene of the build list. The radar
-// is no more on screen over the panel that starts the level.
+// level go away with the in-level HUD, in every level and stunt scene of the build list, and
+// nothing of it lies over the panel's buttons. The radar is no more on screen over the panel that
+// starts the level. A pause during the first run's control tutorial takes its hint along and holds
+// it: the tutorial's end does not restart the paused game, and a resume brings the hint back with
+// time still held until the hints are over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <ostream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -101,8 +105,10 @@ struct Case {
     int vehicle = 0;  // the showroom's choice, which a stunt scene drives
     std::string vehicle_name{};
     std::string controls{};  // in a stunt scene, the HUD group of the chosen vehicle's controls
+    bool tutorial = false;    // the panel opens while the control tutorial shows its first hint
     std::string name() const {
-        std::string out = "Level_" + scene + (vehicle_name.empty() ? "" : "_" + vehicle_name) + "_" + ending->name;
+        std::string out = "Level_" + scene + (vehicle_name.empty() ? "" : "_" + vehicle_name) + "_" + ending->name +
+                          (tutorial ? "_DuringTheTutorial" : "");
         for (char& c : out)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return out;
@@ -125,8 +131,9 @@ std::vector<std::string> stunt_vehicles(const std::string& scene) {
 class HudHides : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
-    game::UIController::tut = false;
-    game::GameManagerScript::CurrentCar_active = GetParam().vehicle;  // the control tutorial, shown once a process, freezes time
+    // The control tutorial, shown once a process, freezes time.
+    game::UIController::tut = GetParam().tutorial;
+    game::GameManagerScript::CurrentCar_active = GetParam().vehicle;
     testing_support::JsonSceneWorld world{TOLVANEER_ASSET_DIR};
     world.load_scene(GetParam().scene);
     world.step();
@@ -146,6 +153,9 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
     ASSERT_EQ(world.system<platform::UiSystem>().tap_object(greeting[0]), "");
     world.step_seconds(1);
     ASSERT_TRUE(ui->InGameUI->active_in_hierarchy());
+    if (GetParam().tutorial) {
+        ASSERT_TRUE(ui->TutorialPanel && ui->TutorialPanel->active_in_hierarchy()) << "the first hint is up";
+    }
     std::vector<std::string> playing;
     for (const auto& o : world.active_scene().objects())
         if (o && o->active_in_hierarchy() && readable_or_pressable(*o)) playing.push_back(path_of(*o));
@@ -175,6 +185,27 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
             showing.push_back(path_of(*o));
     for (std::string& drawn : gui_drawn(world)) showing.push_back(std::move(drawn));
     EXPECT_TRUE(showing.empty()) << "still on screen behind the panel: " << testing::PrintToString(showing);
+    // Nothing of the level lies over the panel's buttons either: each takes the pointer.
+    platform::UiSystem& ui_system = world.system<platform::UiSystem>();
+    const std::vector<platform::UiElement> drawn = ui_system.elements();
+    for (const platform::UiElement& e : drawn)
+        if (e.object->get_component<platform::Button>() && under(*e.object, *panel)) {
+            const GameObject* top = ui_system.hit(e.rect.center() * e.scale);
+            EXPECT_TRUE(top && under(*top, *e.object))
+                << path_of(*e.object) << " is under " << (top ? path_of(*top) : "nothing");
+        }
+    if (!GetParam().tutorial) return;
+
+    world.step_seconds(10);  // the tutorial's 9.5 s are long over
+    EXPECT_EQ(world.time().scale, 0);
+    EXPECT_TRUE(panel->active_in_hierarchy());
+    ui->ResumeGame();
+    world.step();
+    EXPECT_TRUE(ui->TutorialPanel->active_in_hierarchy()) << "the hint is back";
+    EXPECT_EQ(world.time().scale, 0);
+    world.step_seconds(9);  // 0.5 s of the first hint were read before the pause
+    EXPECT_FALSE(ui->TutorialPanel->active_in_hierarchy());
+    EXPECT_EQ(world.time().scale, 1);
 }
 
 std::vector<Case> cases() {
@@ -194,6 +225,14 @@ std::vector<Case> cases() {
                     out.push_back(
                         {scene, &ending, static_cast<int>(i), vehicles[i].substr(1), controls});
             }
+        }
+    // While the tutorial holds time nothing ends a level; the player can pause it.
+    const std::size_t without_tutorial = out.size();
+    for (std::size_t i = 0; i < without_tutorial; ++i)
+        if (std::string_view(out[i].ending->name) == "Paused") {
+            Case during = out[i];
+            during.tutorial = true;
+            out.push_back(during);
         }
     return out;
 }
