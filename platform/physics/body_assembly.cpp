@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::rebuild(BodySlot& b) {
         if (!shape) {
             // Nothing to collide with: it waits, outside the body, until its mesh changes.
             set_body(part, nullptr);
+            loose_stale = true;
             broken.push_back(&part);
             b.parts.erase(b.parts.begin() + static_cast<std::ptrdiff_t>(i--));
             continue;

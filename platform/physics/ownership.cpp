@@ -22,6 +22,7 @@ void PhysicsWorld::Impl::set_body(ColliderSlot& s, BodySlot* b) {
 }
 
 void PhysicsWorld::Impl::detach(ColliderSlot& s) {
+    loose_stale = true;
     drop_own(s);
     if (BodySlot* b = s.body) {
         if (std::erase(b->parts, &s)) mark_stale(*b);
@@ -37,6 +38,7 @@ void PhysicsWorld::Impl::detach(ColliderSlot& s) {
 }
 
 void PhysicsWorld::Impl::flush() {
+    if (!pending.empty()) loose_stale = true;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         ColliderSlot& s = *pending[i];
         s.pending = false;

@@ -21,9 +21,15 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
         }
     rewoken = false;
     bool any = false;
-    for (auto& c : colliders) {
-        // A body's parts are looked at with their body, below, while its data is at hand.
-        if (c->pending || (c->body && !c->object)) continue;
+    if (loose_stale) {
+        loose.clear();
+        for (auto& c : colliders)
+            if (!c->body || c->object) loose.push_back(c.get());
+        loose_stale = false;
+    }
+    // A body's parts are looked at with their body, below, while its data is at hand.
+    for (ColliderSlot* c : loose) {
+        if (c->pending) continue;
         // Moved under another parent, it may have joined or left a body.
         if (c->collider->game_object().transform().parent() != c->parent ||
             (c->object && shape_changed(*c))) {

@@ -156,6 +156,11 @@ struct PhysicsWorld::Impl {
     physics_detail::SlotList<BodySlot> bodies;
     int last_body_id = 0;
     std::vector<ColliderSlot*> pending;
+    // The colliders that are no body's part (static ones, carried triggers, ones waiting for a
+    // usable shape): the pass before a step looks at them on their own, at the parts with their
+    // body. Made again after any collider was placed or taken out.
+    std::vector<ColliderSlot*> loose;
+    bool loose_stale = true;
     bool stale_bodies = false;  // some body waits for a rebuild
     std::vector<ColliderSlot*> broken;  // no usable shape until they change
     std::vector<btCollisionObject*> woken;
