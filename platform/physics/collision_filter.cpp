@@ -1,4 +1,6 @@
 // Which pairs Bullet looks at, and the world's set-up and step.
+#include <algorithm>
+
 #include "platform/game_object.h"
 #include "platform/physics/internal/physics_impl.h"
 #include "platform/physics/rigidbody.h"
@@ -59,6 +61,25 @@ void PhysicsWorld::Impl::Dynamics::createPredictiveContacts(btScalar dt) {
         if (body->isActive() && body->getCcdMotionThreshold() > 0)
             createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
     }
+}
+
+void PhysicsWorld::Impl::Dynamics::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (body->isKinematicObject()) kinematic_.push_back(body);
+}
+
+void PhysicsWorld::Impl::Dynamics::removeRigidBody(btRigidBody* body) {
+    if (const auto it = std::find(kinematic_.begin(), kinematic_.end(), body);
+        it != kinematic_.end()) {
+        *it = kinematic_.back();
+        kinematic_.pop_back();
+    }
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void PhysicsWorld::Impl::Dynamics::saveKinematicState(btScalar dt) {
+    for (btRigidBody* body : kinematic_)
+        if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(dt);
 }
 
 PhysicsWorld::Impl::Impl(World& w)

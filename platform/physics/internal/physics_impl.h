@@ -53,12 +53,23 @@ struct PhysicsWorld::Impl {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         // Actions (none of ours) run every step, asleep or not.
         bool has_actions() const { return m_actions.size() > 0; }
+        // Bodies are added with the kind they keep while in the world (a change of kind takes a
+        // body out and back in), so the kinematic ones are known as they come.
+        using btDiscreteDynamicsWorld::addRigidBody;
+        void addRigidBody(btRigidBody* body, int group, int mask) override;
+        void removeRigidBody(btRigidBody* body) override;
 
     protected:
         void predictUnconstraintMotion(btScalar dt) override;
         // Bullet predicts every awake body's pose here a second time, only to see whether it
         // moves far enough to sweep ahead; only a body given a motion threshold ever does.
         void createPredictiveContacts(btScalar dt) override;
+        // Bullet looks for kinematic bodies among every collision object of the world, the
+        // grounds, props and sleeping crates included: only the kinematic ones are looked at.
+        void saveKinematicState(btScalar dt) override;
+
+    private:
+        std::vector<btRigidBody*> kinematic_;
     };
 
     struct WheelContact {
