@@ -2,9 +2,10 @@
 // the coins, the vehicle's controls, its hit points, the radar and every other readout of the
 // level go away with the in-level HUD, in every level and stunt scene of the build list, and
 // nothing of it lies over the panel's buttons. The radar is no more on screen over the panel that
-// starts the level. A pause during the first run's control tutorial takes its hint along and holds
-// it: the tutorial's end does not restart the paused game, and a resume brings the hint back with
-// time still held until the hints are over.
+// starts the level. In play every control of the HUD takes the pointer, the first run's control
+// tutorial's hints up or not, and the player pauses on the HUD's Pause button. A pause during the
+// tutorial takes its hint along and holds it: the tutorial's end does not restart the paused game,
+// and a resume brings the hint back with time still held until the hints are over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,29 @@ namespace {
 
 using platform::GameObject;
 
+bool under(const GameObject& o, const GameObject& panel) {
+    for (const platform::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->game_object() == &panel) return true;
+    return false;
+}
+
+std::string path_of(const GameObject& o) {
+    std::string path = o.name();
+    for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->game_object().name() + "/" + path;
+    return path;
+}
+
+// Where the player's finger lands on a control: the middle of it as drawn. False if not drawn.
+bool centre_of(platform::UiSystem& ui, const GameObject& control, platform::Vec2& at) {
+    for (const platform::UiElement& e : ui.elements())
+        if (e.object == &control) {
+            at = e.rect.center() * e.scale;
+            return true;
+        }
+    return false;
+}
+
 struct Ending {
     const char* name;
     // Brings the level to its panel through the game's own components; returns that panel.
@@ -53,8 +77,13 @@ const Ending kEndings[] = {
      },
      2.5},
     {"Paused",
-     [](game::GameManagerScript&, game::UIController& ui) {
-         ui.PauseGame();
+     // The player taps the HUD's Pause button where it is drawn.
+     [](game::GameManagerScript&, game::UIController& ui) -> GameObject* {
+         GameObject* pause = ui.world().find("Canvas/InGameUI/PauseButton");
+         platform::UiSystem& pointer = ui.world().system<platform::UiSystem>();
+         platform::Vec2 at;
+         if (!pause || !centre_of(pointer, *pause, at)) return nullptr;
+         pointer.tap(at);
          return ui.PausePanel.get();
      },
      0.1},
@@ -71,12 +100,6 @@ std::vector<std::string> level_scenes() {
 // and the truck, the motorbike's and the plane's.
 const char* const kVehicleControls[] = {"Controls", "BikeControls", "FlightControls"};
 
-bool under(const GameObject& o, const GameObject& panel) {
-    for (const platform::Transform* t = &o.transform(); t; t = t->parent())
-        if (&t->game_object() == &panel) return true;
-    return false;
-}
-
 // What the player could read or press: texts, buttons and on-screen controls.
 bool readable_or_pressable(const GameObject& o) {
     return o.get_component<platform::Text>() || o.get_component<platform::Button>() ||
@@ -92,11 +115,19 @@ std::vector<std::string> gui_drawn(testing_support::JsonSceneWorld& world) {
     return {"the GUI pass: " + std::to_string(draws) + " texture(s)"};
 }
 
-std::string path_of(const GameObject& o) {
-    std::string path = o.name();
-    for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
-        path = t->game_object().name() + "/" + path;
-    return path;
+// The objects drawn at the middle of each of `group`'s controls that stand in their way: an empty
+// list when every one takes the pointer itself.
+std::vector<std::string> covered_controls(platform::UiSystem& ui, const GameObject& group) {
+    std::vector<std::string> out;
+    const std::vector<platform::UiElement> drawn = ui.elements();
+    for (const platform::UiElement& e : drawn)
+        if ((e.object->get_component<platform::Button>() || e.object->get_component<platform::PointerTrigger>()) &&
+            under(*e.object, group)) {
+            const GameObject* top = ui.hit(e.rect.center() * e.scale);
+            if (!top || !under(*top, *e.object))
+                out.push_back(path_of(*e.object) + " is under " + (top ? path_of(*top) : "nothing"));
+        }
+    return out;
 }
 
 struct Case {
@@ -156,6 +187,9 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
     if (GetParam().tutorial) {
         ASSERT_TRUE(ui->TutorialPanel && ui->TutorialPanel->active_in_hierarchy()) << "the first hint is up";
     }
+    // The tutorial's hints dim the HUD but leave its controls to the player: Pause above all.
+    platform::UiSystem& ui_system = world.system<platform::UiSystem>();
+    EXPECT_EQ(covered_controls(ui_system, *ui->InGameUI), std::vector<std::string>{});
     std::vector<std::string> playing;
     for (const auto& o : world.active_scene().objects())
         if (o && o->active_in_hierarchy() && readable_or_pressable(*o)) playing.push_back(path_of(*o));
@@ -186,14 +220,7 @@ TEST_P(HudHides, NothingOfTheLevelShowsBesideItsPanel) {
     for (std::string& drawn : gui_drawn(world)) showing.push_back(std::move(drawn));
     EXPECT_TRUE(showing.empty()) << "still on screen behind the panel: " << testing::PrintToString(showing);
     // Nothing of the level lies over the panel's buttons either: each takes the pointer.
-    platform::UiSystem& ui_system = world.system<platform::UiSystem>();
-    const std::vector<platform::UiElement> drawn = ui_system.elements();
-    for (const platform::UiElement& e : drawn)
-        if (e.object->get_component<platform::Button>() && under(*e.object, *panel)) {
-            const GameObject* top = ui_system.hit(e.rect.center() * e.scale);
-            EXPECT_TRUE(top && under(*top, *e.object))
-                << path_of(*e.object) << " is under " << (top ? path_of(*top) : "nothing");
-        }
+    EXPECT_EQ(covered_controls(ui_system, *panel), std::vector<std::string>{});
     if (!GetParam().tutorial) return;
 
     world.step_seconds(10);  // the tutorial's 9.5 s are long over
