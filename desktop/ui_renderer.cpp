@@ -120,21 +120,11 @@ void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch, int heigh
         if (const platform::GameObject* owner = cmd.owner.get();
             owner && std::find(gui_owners_.begin(), gui_owners_.end(), owner) == gui_owners_.end())
             gui_owners_.push_back(owner);
-    // An element's subtree is over once the walk leaves it: its GUI commands go over its children.
-    const auto leave = [&] {
-        const Effect& fx = effects_.back();
-        if (fx.alpha > 0 && fx.scale > 0 &&
-            std::find(gui_owners_.begin(), gui_owners_.end(), fx.object) != gui_owners_.end()) {
-            batch.set_clip(std::nullopt);
-            draw_gui_of(gui, fx.object, fx.alpha, batch, static_cast<float>(height));
-        }
-        effects_.pop_back();
-    };
     effects_.clear();
     for (const platform::UiElement& e : world.system<platform::UiSystem>().elements()) {
         const platform::GameObject& o = *e.object;
         const platform::GameObject* parent = parent_of(o);
-        while (!effects_.empty() && effects_.back().object != parent) leave();
+        while (!effects_.empty() && effects_.back().object != parent) effects_.pop_back();
         Effect fx = effects_.empty() ? Effect{nullptr, 1, 1, {0, 0}} : effects_.back();
         fx.object = &o;
         if (const platform::TweenToggle* toggle = enabled<platform::TweenToggle>(o)) {
@@ -190,8 +180,12 @@ void UiRenderer::draw_canvases(platform::World& world, Batch2D& batch, int heigh
                            color);
             }
         }
+        // The GUI commands an object owns are part of its own look, under its children.
+        if (std::find(gui_owners_.begin(), gui_owners_.end(), &o) != gui_owners_.end()) {
+            batch.set_clip(std::nullopt);
+            draw_gui_of(gui, &o, fx.alpha, batch, static_cast<float>(height));
+        }
     }
-    while (!effects_.empty()) leave();
     batch.set_clip(std::nullopt);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The 2D passes over the 3D view: the UI canvases as the UiSystem lays them out (scaled from
 // their reference resolution), then the immediate-mode GUI commands of the frame's on_gui pass.
-// GUI commands that belong to a UI object are drawn with it instead, right after its children,
-// faded as it is, and not at all when it is not drawn.
+// GUI commands that belong to a UI object are drawn with it instead, right after its own graphic
+// and under its children, faded as it is, and not at all when it is not drawn.
 //
 // UI look: an Image is its colour (sprites have no pictures in this build) cut to its fill
 // amount; a GUI texture is the flat shape its description names, in its colour times the tint; a

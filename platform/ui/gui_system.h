@@ -8,8 +8,9 @@
 // add up within one pass only. The commands stay readable until the next pass starts.
 //
 // The pass is drawn over every canvas, unless a command names the UI object it belongs to (a
-// radar its HUD): then it is drawn as part of that object, at its place among the canvases over
-// its own children, so a panel drawn later covers it, and not at all while the object is hidden.
+// radar its HUD): then it is drawn as part of that object, at its place among the canvases with
+// its own graphic, under its children, so those children and a panel drawn later cover it, and
+// not at all while the object is hidden.
 //
 // Textures are named by interned ids: the first use of a name stores it once, later uses are a
 // hash lookup, so a steady-state pass allocates nothing (the command list keeps its capacity).

@@ -168,9 +168,10 @@ TEST_F(WindowTest, TheQualityChoiceSwitchesShadowsAndSmoothEdges) {
     EXPECT_GT(high_colours.size(), low_colours.size()) << "no smoothed edges at high quality";
 }
 
-// A radar of a HUD is drawn with its HUD, not over every canvas: a panel drawn after the HUD covers
+// A radar of a HUD is drawn with its HUD, not over every canvas: under the HUD's own children (an
+// overlay over the HUD covers the half of a radar it lies over), a panel drawn after the HUD covers
 // the half of the radar it lies over, and a radar whose HUD is hidden is not drawn at all.
-TEST_F(WindowTest, AHudsRadarIsCoveredByALaterPanelAndHiddenWithItsHud) {
+TEST_F(WindowTest, AHudsRadarIsUnderItsHudsChildrenAndALaterPanelAndHiddenWithItsHud) {
     scene_ = "desktop_gui_owner";
     const nlohmann::json report = run("gui-owner", "", 10);
     if (skipped_) GTEST_SKIP() << "this build has no window";
@@ -185,6 +186,11 @@ TEST_F(WindowTest, AHudsRadarIsCoveredByALaterPanelAndHiddenWithItsHud) {
     EXPECT_EQ(count_near(p, beside_panel, magenta, 10), 80 * 180) << "the radar is not drawn";
     // The yellow radar of the hidden HUD would span x 700 to 900, y 20 to 220.
     EXPECT_EQ(count_near(p, {700, 20, 200, 200}, yellow, 60), 0) << "a hidden HUD's radar is drawn";
+    // The cyan radar spans x 700 to 900, y 420 to 620; the HUD's green overlay its left half.
+    const int cyan[3] = {0, 255, 255}, green[3] = {0, 255, 0};
+    const Box under_overlay{710, 430, 80, 180}, beside_overlay{810, 430, 80, 180};
+    EXPECT_EQ(count_near(p, under_overlay, green, 10), 80 * 180) << "the radar shows over its HUD's overlay";
+    EXPECT_EQ(count_near(p, beside_overlay, cyan, 10), 80 * 180) << "the radar under the overlay is not drawn";
 }
 
 // A car driving past at 50 m/s with the camera behind it: within a second the camera has left the
