@@ -244,10 +244,15 @@ void PhysicsWorld::Impl::update_parts(BodySlot& b) {
     }
 }
 
+// Walks Bullet's own array of the bodies it moves, so that a body asleep costs a look at its
+// activation and no more.
 void PhysicsWorld::Impl::write_back() {
-    for (auto& bp : bodies) {
-        BodySlot& b = *bp;
-        if (b.kinematic || !b.in_world || !b.body->isActive()) continue;
+    const auto& moving = dynamics.moving_bodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody& body = *moving[i];
+        if (!body.isActive() || body.isKinematicObject() || body.getUserIndex() != kBodyOwner)
+            continue;
+        BodySlot& b = *static_cast<BodySlot*>(body.getUserPointer());
         Transform& t = b.rb->game_object().transform();
         const btTransform& pose = b.body->getWorldTransform();
         t.set_position(vec(pose.getOrigin()));

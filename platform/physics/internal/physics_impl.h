@@ -53,6 +53,10 @@ struct PhysicsWorld::Impl {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         // Actions (none of ours) run every step, asleep or not.
         bool has_actions() const { return m_actions.size() > 0; }
+        // The bodies Bullet moves, in the world's own array.
+        const btAlignedObjectArray<btRigidBody*>& moving_bodies() const {
+            return m_nonStaticRigidBodies;
+        }
         // Bodies are added with the kind they keep while in the world (a change of kind takes a
         // body out and back in), so the kinematic ones are known as they come.
         using btDiscreteDynamicsWorld::addRigidBody;
