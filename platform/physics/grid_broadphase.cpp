@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace platform::physics_detail {
@@ -26,11 +25,6 @@ public:
             if (btBroadphasePair* pair = findPair(proxy, grid_.entries_[other].proxy))
                 cleanOverlappingPair(*pair, dispatcher);
         });
-    }
-
-    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
-                                               btDispatcher* dispatcher) override {
-        grid_.drop_pairs(static_cast<Proxy*>(proxy)->entry, dispatcher);
     }
 
 private:
