@@ -34,8 +34,8 @@ BinaryRun run_tolvaneer(const std::vector<std::string>& args, const std::map<std
 
 BinaryRun run_command(std::vector<std::string> argv_text, const std::map<std::string, std::string>& env) {
     BinaryRun run;
-    const fs::path out_file = fs::temp_directory_path() / ("tolvaneer-run-" + std::to_string(::getpid()) + ".out");
-    const fs::path err_file = fs::temp_directory_path() / ("tolvaneer-run-" + std::to_string(::getpid()) + ".err");
+    const testing_support::ScratchDir outputs;
+    const fs::path out_file = outputs.path() / "out", err_file = outputs.path() / "err";
 
     std::vector<char*> argv;
     for (std::string& a : argv_text) argv.push_back(a.data());
@@ -72,28 +72,15 @@ BinaryRun run_command(std::vector<std::string> argv_text, const std::map<std::st
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
     run.out = read_all(out_file);
     run.err = read_all(err_file);
-    std::error_code ec;
-    fs::remove(out_file, ec);
-    fs::remove(err_file, ec);
     return run;
 }
 
 void TempDirTest::SetUp() {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info->name();  // "Case/3" for a row of a table
-    for (char& c : name)
-        if (c == '/') c = '_';
-    dir_ = fs::temp_directory_path() /
-           ("tolvaneer-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_.emplace();
+    dir_ = scratch_->path();
 }
 
-void TempDirTest::TearDown() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-}
+void TempDirTest::TearDown() { scratch_.reset(); }
 
 fs::path TempDirTest::write_file(const std::string& name, const std::string& text) const {
     const fs::path file = dir_ / name;

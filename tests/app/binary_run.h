@@ -3,10 +3,13 @@
 // keeps its exit code and output. Each test gets a fresh temporary folder for data and files.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
 
 namespace app_testing {
 
@@ -37,6 +40,9 @@ protected:
     std::vector<std::string> headless_args(std::vector<std::string> more = {}) const;
 
     std::filesystem::path dir_;
+
+private:
+    std::optional<testing_support::ScratchDir> scratch_;
 };
 
 }  // namespace app_testing

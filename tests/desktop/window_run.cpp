@@ -33,10 +33,13 @@ std::optional<std::string> no_window_reason() {
     return "neither xvfb-run nor a display is available";
 }
 
-fs::path output_dir() {
+void keep_for_a_person(const fs::path& file) {
     const fs::path dir = fs::path(TOLVANEER_BINARY).parent_path() / "test-output" / "desktop";
-    fs::create_directories(dir);
-    return dir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path part = dir / (file.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    if (fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec)) fs::rename(part, dir / file.filename(), ec);
+    fs::remove(part, ec);
 }
 
 // Two `xvfb-run -a` started at the same moment can pick the same display number, so window runs of

@@ -21,7 +21,9 @@ std::optional<std::string> no_window_reason();
 // Runs the binary with `args` and `env` added to this process's environment.
 WindowRun run_window(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
 
-// A folder under the build folder for files a person may want to look at after the run.
-std::filesystem::path output_dir();
+// Copies a finished file (a screenshot) into a folder under the build folder, under its own name,
+// for a person to look at after the tests. Runs at once of the same test each leave a whole file:
+// the copy is made beside the old one and renamed over it.
+void keep_for_a_person(const std::filesystem::path& file);
 
 }  // namespace desktop_testing

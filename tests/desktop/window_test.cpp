@@ -1,6 +1,7 @@
 // The window, seen rather than assumed: the game opens on an authored scene (ground, a car, a HUD
 // with text and buttons), a click pushed through SDL's event queue lands on the start button, and
-// the last frame is saved as a PNG under the build folder for a person to look at.
+// the last frame is saved as a PNG under the build folder for a person to look at. Each test runs in
+// a scratch folder of its own, so the same test run twice at once never shares data or reports.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,12 +19,13 @@
 #include "platform/prefs/preferences.h"
 #include "tests/app/binary_run.h"
 #include "tests/desktop/window_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using desktop_testing::no_window_reason;
-using desktop_testing::output_dir;
+using desktop_testing::keep_for_a_person;
 using desktop_testing::run_window;
 
 struct Picture {
@@ -67,21 +69,18 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const auto why = no_window_reason()) GTEST_SKIP() << *why;
-        dir_ = output_dir();
     }
 
     // Runs the test scene for `frames` frames with the clicks of TOLVANEER_CLICKS; the report and
-    // the screenshot land in the output folder under `name`.
+    // the screenshot land in the scratch folder under `name`, and the screenshot is kept for a
+    // person to look at.
     // `quality` is the saved graphics choice, if any.
     nlohmann::json run(const std::string& name, const std::string& clicks, int frames,
                        std::optional<int> quality = {}, const std::vector<std::string>& more = {}) {
         report_ = dir_ / (name + ".json");
         screenshot_ = dir_ / (name + ".png");
-        fs::remove(report_);
-        fs::remove(screenshot_);
-        // Each run starts from a first run of its own, so parallel tests never share coins.
+        // Each run starts from a first run of its own.
         const fs::path data = dir_ / ("data-" + name);
-        fs::remove_all(data);
         if (quality) {
             platform::Log log;
             platform::Preferences(data, log).set_int("Graphics", *quality);
@@ -98,11 +97,14 @@ protected:
         EXPECT_EQ(result.exit_code, 0) << result.err;
         EXPECT_EQ(result.err.find("running headless"), std::string::npos)
             << "the window did not open: " << result.err;
+        if (fs::exists(screenshot_)) keep_for_a_person(screenshot_);
         std::ifstream in(report_);
         return nlohmann::json::parse(in, nullptr, false);
     }
 
-    fs::path dir_, report_, screenshot_;
+    const testing_support::ScratchDir scratch_;
+    const fs::path dir_ = scratch_.path();
+    fs::path report_, screenshot_;
     std::string scene_ = "desktop_window";
     bool skipped_ = false;
 };
@@ -229,7 +231,6 @@ TEST_F(WindowTest, ARecordedWindowPlayReplaysHeadlessToTheSameRun) {
         std::ofstream out(script);
         out << R"([{"frame": 30, "key": "Space", "for": 0.2}, {"frame": 40, "hold_axis": "Horizontal", "value": 0.5, "for": 0.1}])";
     }
-    fs::remove(recording);
     const nlohmann::json window = run("record", "20:480:490", 60, {}, {"--script", script.string(), "--record", recording.string()});
     if (skipped_) GTEST_SKIP() << "this build has no window";
     ASSERT_TRUE(window.is_object()) << "no report at " << report_;
@@ -240,7 +241,6 @@ TEST_F(WindowTest, ARecordedWindowPlayReplaysHeadlessToTheSameRun) {
     EXPECT_EQ(steps[0].value("tap", ""), "HUD/StartButton") << "the mouse click, by the path of what it pressed";
 
     const fs::path data = dir_ / "data-replay", replay_report = dir_ / "replay.json";
-    fs::remove_all(data);
     const app_testing::BinaryRun replay = app_testing::run_tolvaneer(
         {"--headless", "--scene", "desktop_window", "--assets", TOLVANEER_TEST_DIR "/assets", "--data-dir",
          data.string(), "--seconds", nlohmann::json(window["real_time"]).dump(), "--script", recording.string(),

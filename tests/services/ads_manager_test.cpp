@@ -8,6 +8,7 @@
 #include "platform/engine_services.h"
 #include "platform/prefs/preferences.h"
 #include "services/call_ads.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_world.h"
 
 namespace game {
@@ -235,7 +236,8 @@ TEST(AdsManagerAnalyticsCheck, AvailableInitialisesAndAnUnwritableFolderLogsOneE
     }
     {
         // A data folder under a regular file can't be created, even by root.
-        const auto blocker = std::filesystem::temp_directory_path() / ("tolvaneer-blocker-" + std::to_string(::getpid()));
+        const testing_support::ScratchDir scratch;
+        const auto blocker = scratch.path() / "blocker";
         std::ofstream(blocker) << "x";
         TestWorld world(platform::WorldConfig{.data_dir = blocker / "data"});
         world.create_object("AdsManager").add_component<AdsManager>();
@@ -244,7 +246,6 @@ TEST(AdsManagerAnalyticsCheck, AvailableInitialisesAndAnUnwritableFolderLogsOneE
         world.step();
         EXPECT_FALSE(world.system<platform::Services>().analytics().is_initialised());
         EXPECT_TRUE(world.log().contains("Could not resolve all analytics dependencies: "));
-        std::filesystem::remove(blocker);
     }
 }
 

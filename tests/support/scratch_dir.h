@@ -1,10 +1,13 @@
 #pragma once
-// A fresh folder per test, removed afterwards. The name carries the process id because ctest runs
-// test cases in parallel processes.
+// A fresh folder of its own, removed afterwards. Its name starts with the running test's name, for
+// a person looking in the temporary folder, and ends with letters mkdtemp picks so that no other
+// folder ever has it: not another of the same test, not the same test run at once by another
+// process, another build or another checkout.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,13 +17,16 @@ namespace testing_support {
 class ScratchDir {
   public:
     ScratchDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "tolvaneer-" + std::to_string(::getpid()) + "-" +
-                           info->test_suite_name() + "-" + info->name();
+        std::string name = "tolvaneer-";
+        if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+            name += std::string(info->test_suite_name()) + "-" + info->name() + "-";
         std::replace(name.begin(), name.end(), '/', '_');  // parameterised test names hold slashes
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        if (name.size() > kLongestName) name.resize(kLongestName);  // a file name holds 255 bytes
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::filesystem::filesystem_error("cannot make a scratch folder", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        path_ = pattern;
     }
     ~ScratchDir() {
         std::error_code ec;
@@ -32,6 +38,7 @@ class ScratchDir {
     const std::filesystem::path& path() const { return path_; }
 
   private:
+    static constexpr std::size_t kLongestName = 200;
     std::filesystem::path path_;
 };
 

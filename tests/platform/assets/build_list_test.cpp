@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +7,7 @@
 
 #include "platform/assets/asset_tables.h"
 #include "platform/assets/json_scene_source.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -47,21 +45,12 @@ struct BrokenTable {
     friend void PrintTo(const BrokenTable& c, std::ostream* os) { *os << c.file << " " << c.text; }
 };
 
-// A fresh asset folder per case; the name carries the process id as ctest runs cases in parallel.
-std::filesystem::path scratch_dir() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return std::filesystem::temp_directory_path() / ("tolvaneer-tables-" + std::to_string(::getpid()) + "-" + name);
-}
-
+// A fresh asset folder per case.
 class BuildListBrokenTest : public ::testing::TestWithParam<BrokenTable> {
 protected:
-    BuildListBrokenTest() : dir_(scratch_dir()) { std::filesystem::create_directories(dir_ / "scenes"); }
-    ~BuildListBrokenTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path dir_;
+    BuildListBrokenTest() { std::filesystem::create_directories(dir_ / "scenes"); }
+    const testing_support::ScratchDir scratch_;
+    const std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_P(BuildListBrokenTest, ChangesNothingAndNamesTheFault) {

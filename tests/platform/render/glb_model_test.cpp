@@ -12,6 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/render/mesh_filter.h"
 #include "tests/support/json_scene_world.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/models/gltf_views.h"
 
 namespace {
@@ -67,13 +68,10 @@ struct Square {
 
 class GlbModel : public ::testing::Test {
 protected:
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("tolvaneer-glb-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const testing_support::ScratchDir scratch;
+    const fs::path dir = scratch.path();
 
     GlbModel() { fs::create_directories(dir / "models"); }
-    ~GlbModel() override { fs::remove_all(dir); }
 
     fs::path write(const std::string& name, const tinygltf::Model& m) {
         const fs::path file = dir / "models" / name;
