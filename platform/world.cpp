@@ -1,8 +1,9 @@
 #include "platform/world.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 #include <utility>
 
@@ -15,11 +16,13 @@ namespace platform {
 
 namespace {
 
+// A new, empty folder of its own: never the leftover of a process that was killed before it
+// could remove its folder and whose id this process may have been given again.
 std::filesystem::path make_temp_data_dir() {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tolvaneer-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(dir);
+    std::string dir = (std::filesystem::temp_directory_path() / "tolvaneer-XXXXXX").string();
+    if (!::mkdtemp(dir.data()))
+        throw std::filesystem::filesystem_error("cannot make a data folder", dir,
+                                                std::error_code(errno, std::generic_category()));
     return dir;
 }
 
