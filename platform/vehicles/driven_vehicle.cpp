@@ -7,6 +7,7 @@
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/wreck_skid.h"
 
 namespace platform {
 
@@ -41,6 +42,11 @@ void DrivenVehicle::switch_off() const {
     if (car) car->set_enabled(false);
     if (bike) bike->set_enabled(false);
     if (vehicle) vehicle->set_enabled(false);
+    // A car, truck or bike skids to a stop on its locked wheels; a plane is left to come down
+    // as it flies.
+    GameObject* object = car ? &car->game_object() : bike ? &bike->game_object() : nullptr;
+    if (!object && vehicle && vehicle->mode == VehicleMode::Ground) object = &vehicle->game_object();
+    if (object && !object->get_component<WreckSkid>()) object->add_component<WreckSkid>();
 }
 
 }  // namespace platform

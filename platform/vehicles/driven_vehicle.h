@@ -27,7 +27,8 @@ struct DrivenVehicle {
     // Whether a wheel touches the ground.
     bool grounded() const;
     // Switches off every controller found: the vehicle is driven no further and answers no
-    // input, whatever its kind.
+    // input, whatever its kind. A car, truck or bike skids to a stop on its locked wheels
+    // (WreckSkid).
     void switch_off() const;
 };
 

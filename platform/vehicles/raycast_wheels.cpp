@@ -139,21 +139,15 @@ int RaycastWheels::grounded_count() const {
                                           [](const WheelState& w) { return w.grounded; }));
 }
 
-void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command,
-                         float dt) {
-    if (wheels_.empty() || body.isKinematic || !(dt > 0)) return;
+void* RaycastWheels::cast(PhysicsWorld& physics, Rigidbody& body, float steer_degrees, float dt) {
+    if (wheels_.empty() || body.isKinematic || !(dt > 0)) return nullptr;
     auto* world = static_cast<btCollisionWorld*>(physics.native_world());
     auto* self = static_cast<btRigidBody*>(physics.native_body(body));
-    if (!world || !self) return;
+    if (!world || !self) return nullptr;
 
     const Transform& t = body.transform();
     const Vec3 up = t.up();
     const float reach = setup_.travel + setup_.radius;
-    const float wheel_mass = std::max(body.mass, 1e-3f) / static_cast<float>(wheels_.size());
-    const float omega = kTwoPi * setup_.frequency;
-    const float stiffness = omega * omega;                  // per second², per kilogram
-    const float damping = 2 * setup_.dampingRatio * omega;  // per second
-    const Quat steer = glm::angleAxis(glm::radians(command.steerDegrees), Vec3(0, 1, 0));
 
     // Only the first touch after a flight counts: a wheel bouncing on its spring, or rolling on
     // from one piece of ground onto the next, makes no new contact. So the rays look a little
@@ -175,9 +169,8 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     const auto& near = gather_near(*world->getBroadphase(), lo - slack, hi + slack, filter);
 
     bool near_ground = false;
-    int driven_on_ground = 0;
     for (WheelState& w : wheels_) {
-        w.steerDegrees = w.front ? command.steerDegrees : 0;
+        w.steerDegrees = w.front ? steer_degrees : 0;
         const Vec3 from = t.transform_point(w.mount);
         const Vec3 to = from - up * look;
         WheelRay ray(bt(from), bt(to), self, physics, layer);
@@ -192,7 +185,6 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         w.contactPoint = vec(ray.m_hitPointWorld);
         w.contactNormal = glm::normalize(vec(ray.m_hitNormalWorld));
         w.compression = reach - distance;
-        if (w.driven) ++driven_on_ground;
         if (touching_down)
             physics.add_wheel_contact(body, ray.m_collisionObject, w.contactPoint, w.contactNormal);
     }
@@ -203,6 +195,22 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         airborne_ = true;
     else if (grounded_count() > 0)
         airborne_ = false;
+    return self;
+}
+
+void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command,
+                         float dt) {
+    auto* self = static_cast<btRigidBody*>(cast(physics, body, command.steerDegrees, dt));
+    if (!self) return;
+    const Transform& t = body.transform();
+    const Vec3 up = t.up();
+    const float wheel_mass = std::max(body.mass, 1e-3f) / static_cast<float>(wheels_.size());
+    const float omega = kTwoPi * setup_.frequency;
+    const float stiffness = omega * omega;                  // per second², per kilogram
+    const float damping = 2 * setup_.dampingRatio * omega;  // per second
+    const Quat steer = glm::angleAxis(glm::radians(command.steerDegrees), Vec3(0, 1, 0));
+    const int driven_on_ground = static_cast<int>(std::count_if(
+        wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded && w.driven; }));
 
     // Wheel by wheel, each push changes the body's motion at once, so the next wheel works on
     // what is left: three wheels cancelling the same sway together would overshoot it.
@@ -278,6 +286,36 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     for (const Push& p : pushes_)
         self->applyImpulse(bt(p.impulse), bt(p.at) - self->getCenterOfMassPosition());
     pushes_.clear();
+}
+
+void RaycastWheels::skid(PhysicsWorld& physics, Rigidbody& body, float deceleration, float dt) {
+    // A body at rest stays at rest, asleep or not: the scrape only ever takes motion out.
+    auto* native = static_cast<btRigidBody*>(physics.native_body(body));
+    if (!native || !native->isActive()) return;
+    auto* self = static_cast<btRigidBody*>(cast(physics, body, 0, dt));
+    if (!self) return;
+    const Vec3 up = body.transform().up();
+    const float wheel_mass = std::max(body.mass, 1e-3f) / static_cast<float>(wheels_.size());
+    const Vec3 centre = vec(self->getCenterOfMassPosition());
+    for (WheelState& w : wheels_) {
+        w.spinRate = 0;  // locked
+        if (!w.grounded) continue;
+        // At the height of the centre of mass the scrape neither pitches nor rolls the wreck, and
+        // out at the wheel it takes a spin out as it takes out the slide.
+        const Vec3 at = w.contactPoint + up * glm::dot(centre - w.contactPoint, up);
+        const btVector3 rel = bt(at) - self->getCenterOfMassPosition();
+        const Vec3 n = w.contactNormal;
+        Vec3 v = vec(self->getVelocityInLocalPoint(rel));
+        v -= n * glm::dot(v, n);
+        const float slide = glm::length(v);
+        if (slide < 1e-4f) continue;
+        const Vec3 along = v / slide;
+        // As the brakes do: never more than stops the wheel's slide within a step.
+        const float denominator = self->computeImpulseDenominator(bt(at), bt(along));
+        const float moved = denominator > 0 ? std::min(wheel_mass, 1.0f / denominator) : wheel_mass;
+        const float impulse = std::min(deceleration * wheel_mass * dt, slide * moved * kSlipCancel);
+        self->applyImpulse(bt(along * -impulse), rel);
+    }
 }
 
 }  // namespace platform

@@ -74,6 +74,10 @@ public:
                    bool rear_driven);
     // Casts, then applies suspension and tyre forces to the body for a step of dt seconds.
     void step(PhysicsWorld& physics, Rigidbody& body, const WheelCommand& command, float dt);
+    // A wreck's wheels, locked or broken, for a step of dt seconds: they carry the body no more
+    // (it comes down on its own collider) but where one still touches the ground the wreck
+    // scrapes along it, losing up to `deceleration` m/s² of its slide in any direction.
+    void skid(PhysicsWorld& physics, Rigidbody& body, float deceleration, float dt);
 
     const std::vector<WheelState>& wheels() const { return wheels_; }
     int grounded_count() const;
@@ -81,6 +85,10 @@ public:
     const SuspensionSetup& setup() const { return setup_; }
 
 private:
+    // Finds the ground under each wheel for a step of dt seconds; the body's native rigid body,
+    // or null when the wheels cannot act on it.
+    void* cast(PhysicsWorld& physics, Rigidbody& body, float steer_degrees, float dt);
+
     struct Push {
         Vec3 impulse, at;
     };

@@ -1,6 +1,6 @@
 // How the ground vehicles answer their pedals, each kind the same way: let go they coast to a
-// stop, a held brake stops them before it backs them away, and full lock at town speed keeps even
-// the truck on its wheels.
+// stop, a held brake stops them before it backs them away, full lock at town speed keeps even
+// the truck on its wheels, and wrecked at speed they skid to a stop.
 #include "platform/vehicles/driving_feel.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/car_controller.h"
+#include "platform/vehicles/driven_vehicle.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "tests/platform/vehicles/vehicle_scene.h"
 #include "tests/support/named_case.h"
@@ -138,6 +139,47 @@ TEST_P(DrivingFeel, AHeldBrakeStopsItFirstAndOnlyThenReverses) {
     EXPECT_TRUE(stopped);
     EXPECT_GE(stood, 0.2) << "a moment at a standstill before reversing";
     EXPECT_LT(v.forward(), -1) << "and then it backs away";
+}
+
+TEST_P(DrivingFeel, WreckedAt20MetresASecondItSkidsToAStopUprightAndStraight) {
+    speed_up_to(20);
+    platform::DrivenVehicle::on(*v.object).switch_off();
+    const auto& body = *v.object->get_component<platform::Rigidbody>();
+    const Vec3 from = v.object->transform().position();
+    const float heading = vehicle_test::heading(*v.object);
+    float lowest_up = 1, highest = from.y;
+    double seconds = 0;
+    for (; glm::length(body.velocity()) > 0.1f && seconds < 15; seconds += 0.02) {
+        w.run(0.02);
+        lowest_up = std::min(lowest_up, v.object->transform().up().y);
+        highest = std::max(highest, v.object->transform().position().y);
+    }
+    // Locked wheels on tarmac: from 20 m/s some 3 s and 30 m, neither an ice rink's 80 m nor a
+    // wall's few.
+    EXPECT_LT(seconds, 4.5) << "still sliding at " << glm::length(body.velocity()) << " m/s";
+    const Vec3 stopped = v.object->transform().position();
+    const float distance = glm::length(Vec3(stopped.x - from.x, 0, stopped.z - from.z));
+    EXPECT_GT(distance, 20);
+    EXPECT_LT(distance, 40);
+    EXPECT_GT(lowest_up, 0.95f) << "it stays on its wheels";
+    EXPECT_LT(highest - from.y, 0.05f) << "no jump";
+    EXPECT_LT(std::fabs(std::remainder(vehicle_test::heading(*v.object) - heading, 360.0f)), 5)
+        << "no spin";
+    w.run(3);
+    const Vec3 later = v.object->transform().position();
+    EXPECT_LT(glm::length(Vec3(later.x - stopped.x, 0, later.z - stopped.z)), 0.05f)
+        << "stays stopped";
+}
+
+TEST_P(DrivingFeel, SwitchedOffStandingStillItStaysWhereItStands) {
+    const Vec3 from = v.object->transform().position();
+    const float heading = vehicle_test::heading(*v.object);
+    platform::DrivenVehicle::on(*v.object).switch_off();
+    w.run(3);
+    const Vec3 to = v.object->transform().position();
+    EXPECT_LT(glm::length(Vec3(to.x - from.x, 0, to.z - from.z)), 0.01f);
+    EXPECT_LT(std::fabs(std::remainder(vehicle_test::heading(*v.object) - heading, 360.0f)), 0.1f);
+    EXPECT_GT(v.object->transform().up().y, 0.999f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DrivingFeel, testing::ValuesIn(kKinds), testing_support::case_name);
