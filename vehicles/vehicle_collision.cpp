@@ -109,8 +109,9 @@ void VehicleCollision::take_damage() {
         HP = 0;
         show_hit_points();
         // A wreck is driven no further, whatever drives it, and whether or not the level was
-        // already decided.
-        platform::DrivenVehicle::on(game_object()).switch_off();
+        // already decided. Only a level that counts these hit points makes one: the takedown
+        // level leaves them to no manager and keeps the player's health in HealthScript.
+        if (gameManager) platform::DrivenVehicle::on(game_object()).switch_off();
         if (!level_decided()) {
             show(totalledSplash, true);
             fail_level(LevelLoss::Totalled);

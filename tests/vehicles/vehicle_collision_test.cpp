@@ -18,6 +18,7 @@
 #include "platform/vehicles/rider_animation.h"
 #include "platform/vehicles/smooth_follow.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/wreck_skid.h"
 #include "tests/support/named_case.h"
 #include "tests/support/test_world.h"
 #include "vehicles/followplane.h"
@@ -591,6 +592,25 @@ TEST_F(VehicleCollisionTest, AVehicleTotalledOnItsHitPointsIsDrivenNoFurther) {
         EXPECT_TRUE(gm->ended);
     }
     gm->stop_all_routines();
+}
+
+TEST_F(VehicleCollisionTest, HitPointsNoLevelCountsNeverStopTheVehicle) {
+    // The takedown level's car: no manager, no hit points authored; its health is HealthScript's.
+    platform::BoxCollider& wall = thing("Untagged");
+    GameObject& o = world.create_object("car");
+    o.transform().set_position(platform::Vec3(-30, 0, 0));
+    auto& rb = o.add_component<platform::Rigidbody>();
+    rb.useGravity = false;
+    auto& controller = o.add_component<platform::CarController>();
+    auto& v = o.add_component<game::VehicleCollision>();
+    rb.set_velocity(platform::Vec3(0, 0, 5));
+    v.fixed_update();
+    for (int ram = 0; ram < 2; ++ram)
+        v.on_collision_enter(platform::Collision{wall, wall.game_object(), nullptr, platform::Vec3(0, 0, -5), {}});
+    EXPECT_EQ(v.HP, 0);
+    EXPECT_TRUE(controller.enabled()) << "still driven";
+    EXPECT_FALSE(o.get_component<platform::WreckSkid>());
+    EXPECT_FALSE(gm->ended);
 }
 
 TEST_F(HandOverTest, AMissingNextVehicleIsLoggedAndNothingMoves) {
