@@ -2,6 +2,7 @@
 #include "platform/physics/internal/grid_broadphase.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -104,9 +105,16 @@ const btOverlappingPairCache* GridBroadphase::getOverlappingPairCache() const {
 }
 
 btScalar GridBroadphase::cell_size(int level) {
-    btScalar size = kFinestCell;
-    for (int i = 0; i < level; ++i) size *= kCoarser;
-    return size;
+    static constexpr auto sizes = [] {
+        std::array<btScalar, kLevels> out{};
+        btScalar size = kFinestCell;
+        for (btScalar& s : out) {
+            s = size;
+            size *= kCoarser;
+        }
+        return out;
+    }();
+    return sizes[static_cast<std::size_t>(level)];
 }
 
 int GridBroadphase::cell_of(btScalar v, int level) {
@@ -204,9 +212,12 @@ void GridBroadphase::lift(int entry) {
     for (int x = e.x0; x <= e.x1; ++x)
         for (int z = e.z0; z <= e.z1; ++z) {
             Cell& cell = cells_[static_cast<std::size_t>(find_cell(e.level, x, z))];
-            for (int* at = &cell.first; *at >= 0; at = &links_[static_cast<std::size_t>(*at)].next) {
+            for (int* at = &cell.first; *at >= 0;) {
                 Link& link = links_[static_cast<std::size_t>(*at)];
-                if (link.entry != entry) continue;
+                if (link.entry != entry) {
+                    at = &link.next;
+                    continue;
+                }
                 const int freed = *at;
                 *at = link.next;
                 link.next = free_link_;
@@ -286,7 +297,8 @@ void GridBroadphase::walk_ray(int level, const btVector3& from, const btVector3&
                 if (const int c = find_cell(level, x, z); c >= 0) for_each_in_cell(c, visit);
     };
     int cx = cell_of(from.x() + dx * t0, level), cz = cell_of(from.z() + dz * t0, level);
-    const int end_x = cell_of(from.x() + dx * t1, level), end_z = cell_of(from.z() + dz * t1, level);
+    const int end_x = cell_of(from.x() + dx * t1, level);
+    const int end_z = cell_of(from.z() + dz * t1, level);
     const int step_x = end_x >= cx ? 1 : -1, step_z = end_z >= cz ? 1 : -1;
     constexpr btScalar kNever = std::numeric_limits<btScalar>::infinity();
     // The segment's parameter where it next crosses a cell's edge across x, and across z.

@@ -75,18 +75,17 @@ bool PhysicsWorld::Impl::sync_before(float dt) {
         any = follow(b, dt) || any;
         ++followed;
     }
-    if (!placing) {
-        // A layer changed under a body wakes whatever touches it, bodies already passed included.
-        if (rewoken) return note_awake();
-        return any || !woken.empty();
+    if (placing) {
+        // Colliders built here take part: a static one is awake for its first step (and so among
+        // `woken`), a carried one rides on a body rebuilt awake.
+        flush();
+        for (auto it = bodies.begin() + static_cast<std::ptrdiff_t>(followed); it != bodies.end();
+             ++it)
+            any = follow(**it, dt) || any;
     }
-    // Colliders built here take part: a static one is awake for its first step (and so among
-    // `woken`), a carried one rides on a body rebuilt awake.
-    flush();
-    for (auto it = bodies.begin() + static_cast<std::ptrdiff_t>(followed); it != bodies.end(); ++it)
-        any = follow(**it, dt) || any;
-    // A body that followed before the placing may have been rebuilt by it.
-    if (followed > 0 || rewoken) return note_awake();
+    // A layer changed under a body wakes whatever touches it, bodies already passed included;
+    // a body that followed before a placing may have been rebuilt by it.
+    if (rewoken || (placing && followed > 0)) return note_awake();
     return any || !woken.empty();
 }
 

@@ -55,6 +55,13 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     int layer_;
 };
 
+// The mass a push at `at` along `dir` moves: at most the wheel's share of the body's, less out on
+// a narrow body's side.
+float mass_moved(const btRigidBody& body, const Vec3& at, const Vec3& dir, float wheel_mass) {
+    const float denominator = body.computeImpulseDenominator(bt(at), bt(dir));
+    return denominator > 0 ? std::min(wheel_mass, 1.0f / denominator) : wheel_mass;
+}
+
 // The broadphase entries a vehicle's rays may meet: one store for every vehicle, as they step one
 // after another, roomy enough from the start that a car driving into a crowd seldom makes it grow.
 thread_local std::vector<const btBroadphaseProxy*> near_entries = [] {
@@ -209,8 +216,10 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
     const float stiffness = omega * omega;                  // per second², per kilogram
     const float damping = 2 * setup_.dampingRatio * omega;  // per second
     const Quat steer = glm::angleAxis(glm::radians(command.steerDegrees), Vec3(0, 1, 0));
-    const int driven_on_ground = static_cast<int>(std::count_if(
-        wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded && w.driven; }));
+    const int driven_on_ground =
+        static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const WheelState& w) {
+            return w.grounded && w.driven;
+        }));
 
     // Wheel by wheel, each push changes the body's motion at once, so the next wheel works on
     // what is left: three wheels cancelling the same sway together would overshoot it.
@@ -229,9 +238,7 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
         // the wheel actually moves there (little, out on a narrow body's side).
         const float closing =
             -static_cast<float>(self->getVelocityInLocalPoint(contact).dot(bt_up));
-        const float up_denominator = self->computeImpulseDenominator(bt(w.contactPoint), bt_up);
-        const float up_mass =
-            up_denominator > 0 ? std::min(wheel_mass, 1.0f / up_denominator) : wheel_mass;
+        const float up_mass = mass_moved(*self, w.contactPoint, up, wheel_mass);
         const float damper = std::min(up_mass * damping, kMaxDamperShare * up_mass / dt);
         const float load =
             std::max(wheel_mass * stiffness * w.compression + damper * closing, 0.0f);
@@ -274,9 +281,7 @@ void RaycastWheels::step(PhysicsWorld& physics, Rigidbody& body, const WheelComm
             command.brake + (w.front ? 0.0f : command.handbrake) + kRollingResistance;
         // Braking never reverses the wheel's motion within a step, nor rocks the body on its
         // springs: it works on the mass the wheel moves along its heading, as the grip does.
-        const float long_denominator = self->computeImpulseDenominator(bt(at), bt(heading));
-        const float long_mass =
-            long_denominator > 0 ? std::min(wheel_mass, 1.0f / long_denominator) : wheel_mass;
+        const float long_mass = mass_moved(*self, at, heading, wheel_mass);
         const float stop =
             std::min(decel * wheel_mass, std::fabs(v_long) * long_mass / dt * kSlipCancel);
         longitudinal -= std::copysign(stop, v_long);
@@ -311,8 +316,7 @@ void RaycastWheels::skid(PhysicsWorld& physics, Rigidbody& body, float decelerat
         if (slide < 1e-4f) continue;
         const Vec3 along = v / slide;
         // As the brakes do: never more than stops the wheel's slide within a step.
-        const float denominator = self->computeImpulseDenominator(bt(at), bt(along));
-        const float moved = denominator > 0 ? std::min(wheel_mass, 1.0f / denominator) : wheel_mass;
+        const float moved = mass_moved(*self, at, along, wheel_mass);
         const float impulse = std::min(deceleration * wheel_mass * dt, slide * moved * kSlipCancel);
         self->applyImpulse(bt(along * -impulse), rel);
     }
